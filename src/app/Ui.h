@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace velmora {
+
+// The port through which the logic asks the user something. The Qt layer
+// opens real dialogs; tests answer from a script and record every question.
+class Ui {
+public:
+    enum class Answer { Yes, No, Cancel };
+
+    virtual ~Ui() = default;
+
+    // An information box with one OK button ("Информация" when no caption).
+    virtual void message(const QString& text, const QString& caption) = 0;
+    virtual bool askYesNo(const QString& text, const QString& caption) = 0;
+    virtual Answer askYesNoCancel(const QString& text, const QString& caption) = 0;
+    // An input box; nothing when cancelled.
+    virtual std::optional<QString> input(const QString& caption, const QString& prompt,
+                                         const QString& initial = QString(), bool password = false) = 0;
+    virtual std::optional<QString> openFile(const QString& caption, const QString& filter) = 0;
+    virtual std::optional<QString> saveFile(const QString& caption, const QString& suggested,
+                                            const QString& filter) = 0;
+    virtual std::optional<QColor> chooseColor(const QColor& initial) = 0;
+    // Opens a file or folder with the system's associated program.
+    virtual void openWithSystem(const QString& path) = 0;
+    virtual void setBusy(bool busy) = 0;
+};
+
+// RunMsg: an information box with an OK button.
+inline void RunMsg(Ui& ui, const QString& text, const QString& caption = QStringLiteral("Информация")) {
+    ui.message(text, caption);
+}
+
+} // namespace velmora

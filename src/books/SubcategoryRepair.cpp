@@ -1,0 +1,44 @@
+#include "books/SubcategoryRepair.h"
+
+#include "app/Book.h"
+
+namespace velmora {
+
+bool repairSubcategories(Book& book) {
+    Table& sub = book.tbUnCat;
+    Table& cat = book.tbCat;
+    if (sub.totalRecordCount() <= 4)
+        return false;
+    const Table::ViewState saved = sub.saveView();
+    const QString unspecified = QString::fromUtf8(kUnspecifiedSubcategory);
+    sub.setFiltered(false);
+    sub.setFilter(QStringLiteral("Name='%1'").arg(unspecified));
+    sub.setFiltered(true);
+    const int named = sub.recordCount();
+    sub.setFiltered(false);
+    sub.setFilter(saved.filter);
+    sub.setFiltered(saved.filtered);
+    if (named >= 2)
+        return false;
+
+    const bool guard = book.subcategoryGuard;
+    book.subcategoryGuard = true;
+    cat.first();
+    while (!cat.eof()) {
+        sub.insert(); // the table's own rule gives Code, Cat and Colour
+        if (sub.state() == Table::State::Browse) {
+            sub.edit();
+            sub.field(u"Name").setText(unspecified);
+            sub.post();
+        }
+        cat.next();
+    }
+    book.subcategoryGuard = guard;
+    sub.setIndexFieldNames(QStringLiteral("Name"));
+    cat.first();
+    sub.setFilter(saved.filter);
+    sub.setFiltered(saved.filtered);
+    return true;
+}
+
+} // namespace velmora
