@@ -29,6 +29,11 @@ public:
     // Opens a file or folder with the system's associated program.
     virtual void openWithSystem(const QString& path) = 0;
     virtual void setBusy(bool busy) = 0;
+    // The start-up password dialog ("Ввод пароля"); nothing when refused.
+    virtual std::optional<QString> askPassword(const QString& prompt) = 0;
+
+    // Further dialogs are added as virtual functions with a default body
+    // (the answer of a cancelled dialog), so that every Ui keeps building.
 };
 
 // RunMsg: an information box with an OK button.
