@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -25,7 +24,8 @@ public:
     virtual std::optional<QString> openFile(const QString& caption, const QString& filter) = 0;
     virtual std::optional<QString> saveFile(const QString& caption, const QString& suggested,
                                             const QString& filter) = 0;
-    virtual std::optional<QColor> chooseColor(const QColor& initial) = 0;
+    // Colours in the stored form 0x00BBGGRR.
+    virtual std::optional<int> chooseColor(int initial) = 0;
     // Opens a file or folder with the system's associated program.
     virtual void openWithSystem(const QString& path) = 0;
     virtual void setBusy(bool busy) = 0;

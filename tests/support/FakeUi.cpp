@@ -48,9 +48,9 @@ std::optional<QString> FakeUi::saveFile(const QString& caption, const QString&, 
     return take(files, std::optional<QString>(), caption);
 }
 
-std::optional<QColor> FakeUi::chooseColor(const QColor&) {
+std::optional<int> FakeUi::chooseColor(int) {
     asked.push_back({QStringLiteral("color"), QString(), QString()});
-    return take(colors, std::optional<QColor>(), QStringLiteral("colour"));
+    return take(colors, std::optional<int>(), QStringLiteral("colour"));
 }
 
 void FakeUi::openWithSystem(const QString& path) {

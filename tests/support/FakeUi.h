@@ -25,7 +25,7 @@ public:
     std::deque<Answer> yesNoCancel;
     std::deque<std::optional<QString>> inputs;
     std::deque<std::optional<QString>> files;
-    std::deque<std::optional<QColor>> colors;
+    std::deque<std::optional<int>> colors;
     std::deque<std::optional<QString>> passwords;
 
     void message(const QString& text, const QString& caption) override;
@@ -35,7 +35,7 @@ public:
                                  bool password) override;
     std::optional<QString> openFile(const QString& caption, const QString& filter) override;
     std::optional<QString> saveFile(const QString& caption, const QString& suggested, const QString& filter) override;
-    std::optional<QColor> chooseColor(const QColor& initial) override;
+    std::optional<int> chooseColor(int initial) override;
     void openWithSystem(const QString& path) override;
     void setBusy(bool busy) override;
     std::optional<QString> askPassword(const QString& prompt) override;
