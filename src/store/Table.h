@@ -85,6 +85,8 @@ public:
     Field field(QStringView name);          // throws TableError when absent
     Field field(int index) { return Field(*this, index); }
     Field operator[](QStringView name) { return field(name); }
+    Field field(const QString& name) { return field(QStringView(name)); }
+    Field operator[](const QString& name) { return field(QStringView(name)); }
     bool hasField(QStringView name) const { return fieldIndex(name) >= 0; }
 
     // --- Records and navigation (over the records the filter lets through) ---
