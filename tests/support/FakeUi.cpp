@@ -7,14 +7,14 @@ namespace velmora::test {
 namespace {
 
 template <class T>
-T take(std::deque<T>& queue, const T& fallback, const QString& what) {
+T take(std::deque<T>& queue, T answer, const QString& what) {
     if (queue.empty()) {
         ADD_FAILURE() << "unscripted question: " << what.toStdString();
-        return fallback;
+        return answer;
     }
-    T v = queue.front();
+    answer = std::move(queue.front());
     queue.pop_front();
-    return v;
+    return answer;
 }
 
 } // namespace
