@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+namespace velmora {
+
+// The layout of the plans page kept in velmora.ini, section "MainForm".
+struct IniLayout {
+    static constexpr int PlanColumns = 5;
+
+    int pPlanRashHeight = 330;
+    std::array<int, PlanColumns> grdPlanRash{260, 119, 119, 90, 200};
+    std::array<int, PlanColumns> grdDohodPlan{260, 119, 119, 90, 200};
+    QString tbRashPlanIndex = QStringLiteral("Code");
+    QString tbDohodPlanIndex = QStringLiteral("Code");
+};
+
+// Reads the file; a missing file, section or key, or a number that is not
+// one, gives the default. Keys and the section name match in any case.
+IniLayout readIniFile(const QString& path);
+
+// Writes the layout's keys into the file atomically, keeping any other
+// sections and keys it holds. Returns whether the file was written.
+bool writeIniFile(const QString& path, const IniLayout& layout);
+
+} // namespace velmora
