@@ -807,7 +807,9 @@ bool Table::edit() {
         return false;
     if (!fireBefore(beforeEdit))
         return false;
-    // A BeforeEdit handler may have moved or emptied the table.
+    // A BeforeEdit handler may have edited, moved or emptied the table itself.
+    if (state_ != State::Browse)
+        return true;
     const auto target = currentRow();
     if (!target)
         return false;
