@@ -124,7 +124,10 @@ void load(Table& table, const QString& path) {
     const QByteArray uri = QByteArray("file:") + QFile::encodeName(path).toPercentEncoding("/") + "?immutable=1";
     if (sqlite3_open_v2(uri.constData(), &db.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
         failLoad(path, QString::fromUtf8(sqlite3_errmsg(db.db)));
-    sqlite3_exec(db.db, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
+    // Read through SQLite's small page cache, not a memory map: a mapped
+    // file stays resident until the load ends and adds its whole size to the
+    // program's peak memory, for no gain in speed.
+    sqlite3_exec(db.db, "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
 
     // meta
     QString name, fields, checksum;
