@@ -25,11 +25,19 @@ bool repairSubcategories(Book& book) {
     book.subcategoryGuard = true;
     cat.first();
     while (!cat.eof()) {
+        const int before = sub.totalRecordCount();
         sub.insert(); // the table's own rule gives Code, Cat and Colour
-        if (sub.state() == Table::State::Browse) {
-            sub.edit();
-            sub.field(u"Name").setText(unspecified);
-            sub.post();
+        sub.checkBrowseMode();
+        // Name the row just made, the one with the highest code, and no
+        // other: a rule that made nothing must not rename an existing row.
+        if (sub.totalRecordCount() > before) {
+            sub.setFiltered(false);
+            sub.setIndexFieldNames(QStringLiteral("Code"));
+            sub.last();
+            if (sub.edit()) {
+                sub.field(u"Name").setText(unspecified);
+                sub.post();
+            }
         }
         cat.next();
     }
