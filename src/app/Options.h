@@ -69,6 +69,8 @@ struct AppOptions {
     // 0 = the design width of that column.
     std::array<int, ExpenseGridColumns> grdOutData{};
     std::array<int, IncomeGridColumns> grdInList{};
+
+    bool operator==(const AppOptions&) const = default;
 };
 
 // The mailbox defaults shown before any row is read.
