@@ -88,6 +88,12 @@ TEST_F(AccountsTest, DeleteRemovesItsRecordsAndMovesOnlyItsOwnBalance) {
     const int keptIncome = addIncome(salary, card, "8");
     book.tbRash.setFilter(QStringLiteral("UserPoint=%1").arg(ivan));
     book.tbRash.setFiltered(true);
+    installJournals();
+    // Every balance change is posted: record which accounts moved.
+    std::vector<std::pair<int, Money>> posts;
+    book.tbCounts.afterPost = [&](Table& t) {
+        posts.emplace_back(t.field(u"Code").asInt(), t.field(u"Sum").asMoney());
+    };
 
     ASSERT_TRUE(book.tbCounts.locateInt(u"Code", wallet));
     ui.yesNo = {false};
@@ -103,6 +109,12 @@ TEST_F(AccountsTest, DeleteRemovesItsRecordsAndMovesOnlyItsOwnBalance) {
     EXPECT_EQ(column(book.tbInList, "CountPoint"), (std::map<int, int>{{keptIncome, card}}));
     EXPECT_EQ(column(book.tbCounts, "Code"), (std::map<int, int>{{card, card}}));
     EXPECT_EQ(balance(card), money("50"));
+    // Only the deleted account moved: 100 + 10.50 given back - 40 taken back.
+    ASSERT_FALSE(posts.empty());
+    for (const auto& [code, sum] : posts)
+        EXPECT_EQ(code, wallet);
+    EXPECT_EQ(posts.back().second, money("70.5"));
+    book.tbCounts.afterPost = nullptr;
     EXPECT_EQ(book.tbRash.filter(), QStringLiteral("UserPoint=%1").arg(ivan));
     // The list shows the current user's accounts again.
     EXPECT_EQ(book.tbCounts.filter(), QStringLiteral("user=%1").arg(ivan));
@@ -113,6 +125,7 @@ TEST_F(AccountsTest, DeleteDuringAUserDeleteAsksNothing) {
     const int ivan = addUser(QStringLiteral("Иван"));
     const int wallet = addAccount(ivan, QStringLiteral("Кошелек"), "100");
     addExpense(1, 1, wallet, "10");
+    installJournals();
     book.UserDelFlag = true;
     EXPECT_TRUE(book.tbCounts.remove());
     book.UserDelFlag = false;

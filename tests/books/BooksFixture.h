@@ -5,12 +5,16 @@
 #include "books/Balance.h"
 #include "books/Categories.h"
 #include "books/IncomeItems.h"
+#include "journal/EntryDialogs.h"
+#include "journal/ExpenseJournal.h"
+#include "journal/IncomeJournal.h"
 #include "support/FakeUi.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -25,24 +29,32 @@ inline Money money(const char* text) {
     return *Money::parse(QString::fromUtf8(text), QLocale::c());
 }
 
+// The journals' entry dialogs must not open while reference books act.
+class NoEntryDialogs : public EntryDialogs {
+public:
+    bool runExpenseDialog(ExpenseEntryModel&) override { return unexpected(); }
+    bool runIncomeDialog(IncomeEntryModel&) override { return unexpected(); }
+    bool runAccountPicker(AccountPickerModel&) override { return unexpected(); }
+    bool runMonthPicker(MonthPickerModel&) override { return unexpected(); }
+
+private:
+    static bool unexpected() {
+        ADD_FAILURE() << "an entry dialog opened";
+        return false;
+    }
+};
+
 // A small book in a temporary program folder with the reference-book
-// handlers installed. The journals' own delete rule is stood in for by the
-// minimal rule the account and item deletes rely on: an expense gives its
-// amount back, an income takes it back, unless the program says otherwise.
+// handlers installed. Journal records are written by the helpers below;
+// the journals' own handlers (which give amounts back when records are
+// deleted) come in with installJournals(), once the records are there.
 class BooksTest : public ::testing::Test {
 protected:
-    BooksTest() {
-        useRussianLocale();
-        book.tbRash.beforeDelete = [this](Table& t) {
-            if (book.journalEditGuard || book.UserDelFlag || t.field(u"CountPoint").isNull())
-                return;
-            moveBalance(book, t.field(u"CountPoint").asInt(), t.field(u"Summ").asMoney());
-        };
-        book.tbInList.beforeDelete = [this](Table& t) {
-            if (book.journalEditGuard || t.field(u"CountPoint").isNull())
-                return;
-            moveBalance(book, t.field(u"CountPoint").asInt(), -t.field(u"Summ").asMoney());
-        };
+    BooksTest() { useRussianLocale(); }
+
+    void installJournals() {
+        expenses.emplace(book, ui, dialogs);
+        incomes.emplace(book, ui, dialogs);
     }
 
     int addUser(const QString& name) {
@@ -95,8 +107,8 @@ protected:
         return book.tbInData.field(u"Code").asInt();
     }
 
-    // Journal records are written directly: the balances here are set by
-    // the test, not by an entry dialog.
+    // Journal records are written directly (before installJournals): the
+    // balances here are set by the test, not by an entry dialog.
     int addExpense(int cat, int sub, int account, const char* sum, int user = 1) {
         Table& t = book.tbRash;
         t.insert();
@@ -164,6 +176,9 @@ protected:
     Categories categories{book, ui};
     IncomeItems items{book, ui};
     Accounts accounts{book, ui};
+    NoEntryDialogs dialogs;
+    std::optional<ExpenseJournal> expenses;
+    std::optional<IncomeJournal> incomes;
 };
 
 } // namespace velmora::test

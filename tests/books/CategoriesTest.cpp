@@ -114,6 +114,7 @@ TEST_F(CategoriesTest, SubcategoryDeleteDetachesItsExpenses) {
     const int e3 = addExpense(food, bread, wallet, "2.25");
     book.tbRash.setFilter(QStringLiteral("UserPoint=%1").arg(user));
     book.tbRash.setFiltered(true);
+    installJournals();
 
     ASSERT_TRUE(book.tbUnCat.locateInt(u"Code", bread));
     ASSERT_TRUE(book.tbUnCat.remove());
@@ -144,6 +145,7 @@ TEST_F(CategoriesTest, CategoryDeleteAsksAndCascadesWithoutMovingBalances) {
     const int e1 = addExpense(food, bread, wallet, "10.50");
     const int e2 = addExpense(home, homeSub, card, "7");
     const int e3 = addExpense(food, 1, card, "1");
+    installJournals();
 
     // "No" leaves everything.
     ASSERT_TRUE(book.tbCat.locateInt(u"Code", food));

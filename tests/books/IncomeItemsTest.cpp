@@ -32,6 +32,7 @@ TEST_F(IncomeItemsTest, DeleteTakesTheRecordsAmountsBackOffTheirAccounts) {
     const int kept = addIncome(gifts, other, "5");
     book.tbInList.setFilter(QStringLiteral("UserPoint=%1").arg(ivan));
     book.tbInList.setFiltered(true);
+    installJournals();
 
     // Cancelled: nothing moves.
     ASSERT_TRUE(book.tbInData.locateInt(u"Code", salary));

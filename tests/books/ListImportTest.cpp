@@ -86,6 +86,7 @@ TEST_F(ListImportTest, DeletesAskNothingAndLeaveTheJournalAlone) {
     addCategory(QStringLiteral("Еда"));
     const int home = addCategory(QStringLiteral("Дом"));
     const int expense = addExpense(home, 2, wallet, "10");
+    installJournals();
     ui.yesNo = {true};
     ui.files = {importData() + QStringLiteral("blocks.txt")};
     import.importAll();
