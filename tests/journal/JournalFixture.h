@@ -58,8 +58,15 @@ struct ScriptedDialogs : EntryDialogs {
     }
 };
 
+// The folder of the expected files. The build may name this file relative
+// to the build folder, which holds the test program's folder.
 inline QString dataDir() {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/data/");
+    QString file = QStringLiteral(__FILE__);
+    if (QFileInfo(file).isRelative()) {
+        const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+        file = QFileInfo(exe).absolutePath() + QStringLiteral("/../") + file;
+    }
+    return QFileInfo(file).absolutePath() + QStringLiteral("/data/");
 }
 
 // A small household written to its files: two users, four accounts (the
@@ -67,9 +74,12 @@ inline QString dataDir() {
 // income items. Today is 15 March 2012.
 class JournalFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
+    JournalFixture() {
         useRussianLocale();
         book.setNow(QDateTime(QDate(2012, 3, 15), QTime(12, 0)));
+    }
+
+    void SetUp() override {
         addUser(1, "Иван");
         addUser(2, "Мария");
         addAccount(1, 1, "Кошелек", "руб", 1, true, 100);
