@@ -34,7 +34,8 @@ int runApplication(int argc, char* argv[]) {
     const QString folder = runningProgramFolder(argc > 0 ? argv[0] : "");
     QLockFile lock(folder + QStringLiteral("velmora.lock"));
     lock.setStaleLockTime(0);
-    if (!lock.tryLock(0))
+    // A folder where no lock can be made at all still lets the program run.
+    if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError)
         return 0;
 
     QApplication app(argc, argv);

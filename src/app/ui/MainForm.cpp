@@ -200,7 +200,13 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 void TMainForm::AppHint(const QWidget* under) {
     if (!under)
         return;
-    psb_->setText(statusHintText(hintAt(under)));
+    // Like an application-wide hint: only a change of the hint reaches the
+    // status line, so "Готова к работе" stays until a hinted control is met.
+    const QString hint = hintAt(under);
+    if (hint == lastHint_)
+        return;
+    lastHint_ = hint;
+    psb_->setText(statusHintText(hint));
 }
 
 } // namespace velmora

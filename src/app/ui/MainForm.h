@@ -81,6 +81,7 @@ private:
     std::array<QWidget*, 9> content_{};
     QTextBrowser* helpBrowser_ = nullptr;
     QLabel* psb_ = nullptr;
+    QString lastHint_;
     QTimer* Timer_ = nullptr;
 };
 
