@@ -534,9 +534,40 @@ void Table::rebuildView() {
     view_.clear();
     if (!filterActive())
         return;
-    for (uint32_t r : ix.rows)
-        if (predicate_.matches(columns_, r))
+    // The journals' filters ("UserPoint=3 and month=5 and year=2020") compare
+    // integer fields only. Testing those inline instead of calling matches()
+    // once per row makes a filter switch, and so every insert into a filtered
+    // journal, several times cheaper at a million records.
+    struct IntTerm {
+        const Column* column;
+        int64_t value;
+        bool notEqual;
+    };
+    std::vector<IntTerm> ints;
+    for (const FilterPredicate::Term& t : predicate_.terms()) {
+        if (t.type != FieldType::Integer && t.type != FieldType::Date && t.type != FieldType::Bool) {
+            ints.clear();
+            break;
+        }
+        ints.push_back({&columns_[size_t(t.field)], t.number, t.notEqual});
+    }
+    if (ints.empty()) {
+        for (uint32_t r : ix.rows)
+            if (predicate_.matches(columns_, r))
+                view_.push_back(r);
+        return;
+    }
+    for (uint32_t r : ix.rows) {
+        bool pass = true;
+        for (const IntTerm& t : ints) {
+            if (t.column->isNull(r) || (t.column->i32(r) == t.value) == t.notEqual) {
+                pass = false;
+                break;
+            }
+        }
+        if (pass)
             view_.push_back(r);
+    }
 }
 
 size_t Table::viewSize() const {
