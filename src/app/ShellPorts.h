@@ -40,7 +40,8 @@ struct ShellHooks {
     std::function<void()> computeMonthTotals;
 
     // Deferred start: asks the start-up password when one is set; false
-    // only when a password was asked and not accepted.
+    // only when a password was asked and not accepted, after telling the
+    // user so ("Пароль не верен!"). The shell then closes the window.
     std::function<bool()> startPasswordAccepted;
     std::function<void()> showReminders;
     std::function<void()> makeDueBackup;

@@ -146,7 +146,6 @@ bool TimerTimer(Shell& shell) {
     Book& book = shell.book;
 
     if (shell.hooks.startPasswordAccepted && !shell.hooks.startPasswordAccepted()) {
-        shell.ui.message(QStringLiteral("Пароль не верен!"), QStringLiteral("Ошибка"));
         shell.window.closeWindow();
         return false;
     }

@@ -222,7 +222,10 @@ TEST_F(Startup, AMissingTableFileIsReportedAndNothingIsWritten) {
 
 TEST_F(Startup, ARefusedPasswordClosesAndStillSavesTheBook) {
     Shell& s = start(kNewYear);
-    s.hooks.startPasswordAccepted = [] { return false; };
+    s.hooks.startPasswordAccepted = [this] {
+        ui.message(QStringLiteral("Пароль не верен!"), QStringLiteral("Ошибка"));
+        return false;
+    };
     bool reminders = false;
     s.hooks.showReminders = [&] { reminders = true; };
     int settingsRows = -1;
@@ -230,8 +233,9 @@ TEST_F(Startup, ARefusedPasswordClosesAndStillSavesTheBook) {
     QFile::remove(folder.base() + QStringLiteral("users.adb"));
 
     EXPECT_FALSE(TimerTimer(s));
-    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Пароль не верен!")});
-    EXPECT_EQ(ui.asked[0].caption, QStringLiteral("Ошибка"));
+    EXPECT_EQ(ui.messages(),
+              QStringList{QStringLiteral("Пароль не верен!")}); // told once, by the password step
+    EXPECT_EQ(window.closeRequests, 1);
     EXPECT_FALSE(window.sectionsShown);
     EXPECT_FALSE(reminders);
     EXPECT_EQ(settingsRows, 0); // the settings table is emptied before the rows are written

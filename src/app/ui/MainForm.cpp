@@ -179,6 +179,11 @@ void TMainForm::showSections() {
     PanelLeft1_->setVisible(true);
 }
 
+void TMainForm::hideSections() {
+    pc_main_->setVisible(false);
+    PanelLeft1_->setVisible(false);
+}
+
 void TMainForm::closeWindow() {
     close();
 }

@@ -57,6 +57,8 @@ public:
     void drawSectionButton(int number, bool selected) override;
     void openHelp(const QString& path) override;
     void showSections() override;
+    // pc_main and PanelLeft1 hidden, while a start-up password is pending.
+    void hideSections();
     void closeWindow() override;
 
 protected:
