@@ -121,8 +121,11 @@ void load(Table& table, const QString& path) {
     if (!QFileInfo(path).isFile())
         failLoad(path, QStringLiteral("файл не найден"));
     Db db;
+    // Each connection lives inside one call on one thread (NOMUTEX): SQLite's
+    // locking around every column read cost about a fifth of a load.
     const QByteArray uri = QByteArray("file:") + QFile::encodeName(path).toPercentEncoding("/") + "?immutable=1";
-    if (sqlite3_open_v2(uri.constData(), &db.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(uri.constData(), &db.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK)
         failLoad(path, QString::fromUtf8(sqlite3_errmsg(db.db)));
     // Read through SQLite's small page cache, not a memory map: a mapped
     // file stays resident until the load ends and adds its whole size to the
@@ -247,7 +250,8 @@ void save(const Table& table, const QString& path) {
     const auto& defs = table.fieldDefs();
     {
         Db db;
-        if (sqlite3_open_v2(tmpName.constData(), &db.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        if (sqlite3_open_v2(tmpName.constData(), &db.db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
             SQLITE_OK)
             failSave(path, QString::fromUtf8(sqlite3_errmsg(db.db)));
         auto exec = [&](const QString& sql) {
