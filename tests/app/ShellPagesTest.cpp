@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "app/AppHint.h"
+#include "app/DecimalSeparator.h"
 #include "app/MonthNames.h"
 #include "app/Sections.h"
 
@@ -202,4 +203,15 @@ TEST(AppHintText, TheStatusLineShowsTheSecondPart) {
         EXPECT_EQ(statusHintText(hint), shown) << hint.toStdString();
     EXPECT_EQ(shortHintText(QStringLiteral("Справка|Справка по данному разделу")),
               QStringLiteral("Справка"));
+}
+
+TEST(DecimalSeparatorOfTheSystem, IsTakenOnceAtStart) {
+    useRussianLocale();
+    initDecimalSeparator();
+    EXPECT_EQ(decimalSeparator(), QLatin1Char(','));
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(decimalSeparator(), QLatin1Char(',')); // kept for the whole run
+    initDecimalSeparator();
+    EXPECT_EQ(decimalSeparator(), QLatin1Char('.'));
+    useRussianLocale();
 }
