@@ -1,0 +1,44 @@
+#pragma once
+
+#include "journal/ui/EntryDialogBase.h"
+
+namespace velmora {
+
+class IncomeEntryModel;
+class AccountPickerModel;
+
+// The income entry window (TfmSelInData).
+class IncomeEntryDialog : public EntryDialogBase {
+    Q_OBJECT
+public:
+    IncomeEntryDialog(IncomeEntryModel& model, Ui& ui, QWidget* parent = nullptr);
+    TableGrid* itemsGrid() const { return itemGrid_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool modelChoose() override;
+    void modelCancel() override;
+
+private:
+    IncomeEntryModel& model_;
+    TableGrid* itemGrid_ = nullptr;
+    QGroupBox* accounts_ = nullptr;
+    bool shown_ = false;
+};
+
+// The account picker window (TfmSelInCount).
+class AccountPickerDialog : public EntryDialogBase {
+    Q_OBJECT
+public:
+    AccountPickerDialog(AccountPickerModel& model, Ui& ui, QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool modelChoose() override;
+    void modelCancel() override;
+
+private:
+    AccountPickerModel& model_;
+};
+
+} // namespace velmora
