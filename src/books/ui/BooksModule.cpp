@@ -1,0 +1,52 @@
+#include "books/ui/BooksModule.h"
+
+#include "app/ui/MainForm.h"
+#include "books/Accounts.h"
+#include "books/Categories.h"
+#include "books/IncomeItems.h"
+#include "books/ListImport.h"
+#include "books/ui/AccountsPanel.h"
+#include "books/ui/ReferencePage.h"
+
+namespace velmora {
+
+BooksModule::BooksModule(Book& book, Ui& ui, QObject* parent)
+    : QObject(parent), book_(book), ui_(ui), categories_(std::make_unique<Categories>(book, ui)),
+      items_(std::make_unique<IncomeItems>(book, ui)),
+      accounts_(std::make_unique<Accounts>(book, ui)),
+      import_(std::make_unique<ListImport>(book, ui, *categories_)) {
+    setObjectName(QStringLiteral("BooksModule"));
+}
+
+BooksModule::~BooksModule() {
+    // The widgets refer to the subsystems: they go first.
+    delete referencePage_;
+    delete accountsPanel_;
+}
+
+ReferencePage* BooksModule::referencePage() {
+    if (!referencePage_) {
+        referencePage_ = new ReferencePage(book_, ui_, *categories_, *items_, *import_);
+        connect(referencePage_, &QObject::destroyed, this, [this] { referencePage_ = nullptr; });
+    }
+    return referencePage_;
+}
+
+AccountsPanel* BooksModule::accountsPanel() {
+    if (!accountsPanel_) {
+        accountsPanel_ = new AccountsPanel(book_, ui_, *accounts_);
+        connect(accountsPanel_, &QObject::destroyed, this, [this] { accountsPanel_ = nullptr; });
+    }
+    return accountsPanel_;
+}
+
+BooksModule* installBooks(TMainForm& form) {
+    auto* module = new BooksModule(form.book(), form.ui(), &form);
+    ReferencePage* page = module->referencePage();
+    QObject::connect(page, &ReferencePage::helpRequested, &form,
+                     [&form](int n) { form.openHelpPage(n); });
+    form.setPageContent(QStringLiteral("tsSprv"), page);
+    return module;
+}
+
+} // namespace velmora

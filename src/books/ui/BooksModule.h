@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+namespace velmora {
+
+class Accounts;
+class AccountsPanel;
+class Book;
+class Categories;
+class IncomeItems;
+class ListImport;
+class ReferencePage;
+class TMainForm;
+class Ui;
+
+// The reference books and accounts of one main window: the subsystems that
+// handle the tables' events, the page "Справочники" and the accounts panel
+// of the users page. Lives as long as the window.
+class BooksModule : public QObject {
+    Q_OBJECT
+public:
+    BooksModule(Book& book, Ui& ui, QObject* parent = nullptr);
+    ~BooksModule() override;
+
+    Categories& categories() { return *categories_; }
+    IncomeItems& items() { return *items_; }
+    Accounts& accounts() { return *accounts_; }
+    ListImport& import() { return *import_; }
+
+    // The widgets, made once, for the window to place.
+    ReferencePage* referencePage();
+    AccountsPanel* accountsPanel();
+
+private:
+    Book& book_;
+    Ui& ui_;
+    std::unique_ptr<Categories> categories_;
+    std::unique_ptr<IncomeItems> items_;
+    std::unique_ptr<Accounts> accounts_;
+    std::unique_ptr<ListImport> import_;
+    ReferencePage* referencePage_ = nullptr;
+    AccountsPanel* accountsPanel_ = nullptr;
+};
+
+// Builds the module for `form`: the page "Справочники" goes on tsSprv and
+// its help button opens help page 5. Returns the module (a child of the
+// form); its accountsPanel() is for the users page.
+BooksModule* installBooks(TMainForm& form);
+
+} // namespace velmora
