@@ -48,11 +48,15 @@ bool passwordAccepted(const QString& entry, const QString& startPassword) {
     return entry == startPassword || convertLayout(entry) == startPassword;
 }
 
-bool checkStartPassword(Ui& ui, bool optionOn, const QString& startPassword) {
+bool askStartPassword(Ui& ui, bool optionOn, const QString& startPassword) {
     if (!optionOn || startPassword.isEmpty())
         return true;
     const QString entry = ui.askPassword(QStringLiteral("Введите пароль:")).value_or(QString());
-    if (passwordAccepted(entry, startPassword))
+    return passwordAccepted(entry, startPassword);
+}
+
+bool checkStartPassword(Ui& ui, bool optionOn, const QString& startPassword) {
+    if (askStartPassword(ui, optionOn, startPassword))
         return true;
     ui.message(QStringLiteral("Пароль не верен!"), QStringLiteral("Ошибка"));
     return false;

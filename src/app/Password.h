@@ -27,6 +27,10 @@ QString scramblePassword(const QString& text);
 // with the other keyboard layout.
 bool passwordAccepted(const QString& entry, const QString& startPassword);
 
+// The question at start, without a word on refusal: true when the entry is
+// accepted or nothing needs asking (the option is off or no password is stored).
+bool askStartPassword(Ui& ui, bool optionOn, const QString& startPassword);
+
 // The check at start. Asks only when the option is on and a password is
 // stored; a refused or cancelled entry shows "Пароль не верен!" and gives
 // false, and the caller closes the program.

@@ -1,0 +1,51 @@
+#include "app/ui/AvatarPicture.h"
+
+#include "app/Avatar.h"
+#include "app/Book.h"
+#include "app/Settings.h"
+
+#include <QMouseEvent>
+
+namespace velmora {
+
+AvatarPicture::AvatarPicture(Book& book, Ui& ui, Settings& settings, QWidget* parent)
+    : QLabel(parent), book_(book), ui_(ui), settings_(settings) {
+    setObjectName(QStringLiteral("imAvatar"));
+    // The hint has no tooltip part: only the status line shows it.
+    setStatusTip(QStringLiteral("Нажмите 2 раза, чтобы сменить аватар"));
+    setAccessibleName(statusTip());
+    setAlignment(Qt::AlignCenter);
+    setFixedSize(80, 80);
+    setFrameShape(QFrame::StyledPanel);
+}
+
+bool AvatarPicture::showPicture(const QString& path) {
+    QPixmap p;
+    if (!p.load(path))
+        return false;
+    picture_ = p;
+    fit();
+    return true;
+}
+
+void AvatarPicture::fit() {
+    if (!picture_.isNull())
+        setPixmap(picture_.scaled(contentsRect().size(), Qt::KeepAspectRatio,
+                                  Qt::SmoothTransformation));
+}
+
+void AvatarPicture::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    fit();
+}
+
+void AvatarPicture::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+    const auto name = changeAvatar(book_, ui_);
+    if (!name)
+        return;
+    showPicture(book_.programPath(*name));
+    settings_.options.AvatarFN = *name;
+}
+
+} // namespace velmora

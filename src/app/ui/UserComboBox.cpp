@@ -1,0 +1,56 @@
+#include "app/ui/UserComboBox.h"
+
+#include "app/Book.h"
+#include "app/UserChoice.h"
+
+#include <QSignalBlocker>
+
+namespace velmora {
+
+UserComboBox::UserComboBox(Book& book, UserChoice& choice, QWidget* parent)
+    : QComboBox(parent), book_(book), choice_(choice) {
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    setMinimumContentsLength(12);
+    rebuild();
+    // Names typed into the users list, new and deleted users show at once.
+    tableListener_ = book_.tbUsers.addListener([this](Table::Change change) {
+        if (change != Table::Change::Current)
+            rebuild();
+    });
+    choiceListener_ = choice_.addListener([this](int) { showChoice(); });
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0)
+            choice_.choose(itemData(index).toInt());
+    });
+}
+
+UserComboBox::~UserComboBox() {
+    book_.tbUsers.removeListener(tableListener_);
+    choice_.removeListener(choiceListener_);
+}
+
+int UserComboBox::shownCode() const {
+    return currentIndex() < 0 ? 0 : currentData().toInt();
+}
+
+void UserComboBox::rebuild() {
+    const QSignalBlocker quiet(this);
+    clear();
+    Table& users = book_.tbUsers;
+    const int code = users.fieldIndex(u"Code");
+    const int name = users.fieldIndex(u"Name");
+    for (int pos = 0; pos < users.recordCount(); ++pos) {
+        const size_t row = users.rowAtPos(pos);
+        if (users.isNullAt(row, code))
+            continue;
+        addItem(users.textAt(row, name), users.intAt(row, code));
+    }
+    showChoice();
+}
+
+void UserComboBox::showChoice() {
+    const QSignalBlocker quiet(this);
+    setCurrentIndex(findData(choice_.code()));
+}
+
+} // namespace velmora

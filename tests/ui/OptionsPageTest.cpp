@@ -1,0 +1,135 @@
+#include "app/Book.h"
+#include "app/Password.h"
+#include "app/Settings.h"
+#include "app/ui/OptionsPage.h"
+
+#include "support/FakeUi.h"
+#include "support/TestSupport.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace {
+
+// Types text as key presses; QTest's own typing knows only ASCII keys.
+void typeText(QWidget* w, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+class OptionsPageTest : public ::testing::Test {
+protected:
+    OptionsPageTest()
+        : book(folder.path()), settings(book), password(settings, ui),
+          page(std::make_unique<OptionsPage>(settings, password)) {
+        page->resize(600, 420);
+    }
+
+    test::ProgramFolder folder;
+    Book book;
+    Settings settings;
+    test::FakeUi ui;
+    StartPasswordOption password;
+    std::unique_ptr<OptionsPage> page;
+};
+
+TEST_F(OptionsPageTest, CaptionsAndHints) {
+    struct Case {
+        QCheckBox* box;
+        const char* caption;
+        const char* tip;
+        const char* status;
+    };
+    const Case cases[] = {
+        {page->cbSaveFilters(), "Помнить фильтры", "Запомнить значение всех фильтров",
+         "Запомнить значение всех фильтров"},
+        {page->cbShowTrue(), "Разрешить напоминания", "", ""},
+        {page->cbRCopy(), "Резервная копия каждые: ", "", ""},
+        {page->cbRepSave(), "Помнить параметры отчета", "", ""},
+        {page->cbCheckUpdate(), "Проверять обновление 1 раз в месяц", "", ""},
+        {page->cbInPWD(), "Пароль при запуске программы", "Назначить пароль",
+         "Пароль при запуске программы"},
+        {page->cbNoTableColor(), "Не показывать цвета в таблицах", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(c.box->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(c.box->toolTip(), QString::fromUtf8(c.tip));
+        EXPECT_EQ(c.box->statusTip(), QString::fromUtf8(c.status));
+        EXPECT_FALSE(c.box->accessibleName().isEmpty());
+    }
+    EXPECT_EQ(page->eValName()->toolTip(), QStringLiteral("Наименование базовой валюты"));
+    EXPECT_EQ(page->seRCopy()->minimum(), 1);
+    EXPECT_EQ(page->seRCopy()->maximum(), 100);
+    bool daysLabel = false;
+    for (QLabel* l : page->findChildren<QLabel*>())
+        daysLabel |= l->text() == QStringLiteral("дней") && l->buddy() == page->seRCopy();
+    EXPECT_TRUE(daysLabel);
+}
+
+TEST_F(OptionsPageTest, ShowsTheOptionsAndWritesChangesBack) {
+    // As built.
+    EXPECT_TRUE(page->cbSaveFilters()->isChecked());
+    EXPECT_FALSE(page->cbInPWD()->isChecked());
+    EXPECT_EQ(page->seRCopy()->value(), 7);
+    EXPECT_EQ(page->eValName()->text(), QStringLiteral("Рубли"));
+    EXPECT_EQ(page->eVal()->text(), QStringLiteral("руб"));
+
+    settings.options.cbRepSave = false;
+    settings.options.seRCopy = 14;
+    settings.options.eVal = QStringLiteral("грн");
+    page->showOptions();
+    EXPECT_FALSE(page->cbRepSave()->isChecked());
+    EXPECT_EQ(page->seRCopy()->value(), 14);
+    EXPECT_EQ(page->eVal()->text(), QStringLiteral("грн"));
+
+    QStringList changed;
+    QObject::connect(page.get(), &OptionsPage::optionChanged, [&](const QString& n) { changed << n; });
+    QTest::mouseClick(page->cbNoTableColor(), Qt::LeftButton);
+    QTest::mouseClick(page->cbSaveFilters(), Qt::LeftButton);
+    page->seRCopy()->setValue(30);
+    page->eVal()->clear();
+    typeText(page->eVal(), QStringLiteral("€"));
+    EXPECT_TRUE(settings.options.cbNoTableColor);
+    EXPECT_FALSE(settings.options.cbSaveFilters);
+    EXPECT_EQ(settings.options.seRCopy, 30);
+    EXPECT_EQ(settings.options.eVal, QStringLiteral("€"));
+    EXPECT_EQ(changed, (QStringList{"cbNoTableColor", "cbSaveFilters", "seRCopy", "eVal"}));
+}
+
+TEST_F(OptionsPageTest, ThePasswordBox) {
+    // Cancelled at the first prompt: the box is unchecked again.
+    ui.passwords = {std::nullopt};
+    QTest::mouseClick(page->cbInPWD(), Qt::LeftButton);
+    EXPECT_FALSE(page->cbInPWD()->isChecked());
+    EXPECT_EQ(ui.messages(), QStringList{"Пароль удален!"});
+
+    // Two equal entries: checked, with the password.
+    ui = test::FakeUi();
+    ui.passwords = {QStringLiteral("abc"), QStringLiteral("abc")};
+    QTest::mouseClick(page->cbInPWD(), Qt::LeftButton);
+    EXPECT_TRUE(page->cbInPWD()->isChecked());
+    EXPECT_TRUE(settings.options.ScbInPWD);
+    EXPECT_EQ(settings.options.startPassword, QStringLiteral("abc"));
+
+    // Unchecked by the user: removed.
+    ui = test::FakeUi();
+    QTest::mouseClick(page->cbInPWD(), Qt::LeftButton);
+    EXPECT_FALSE(settings.options.ScbInPWD);
+    EXPECT_TRUE(settings.options.startPassword.isEmpty());
+    EXPECT_EQ(ui.messages(), QStringList{"Пароль удален!"});
+}
+
+} // namespace
