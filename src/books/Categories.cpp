@@ -45,6 +45,7 @@ Categories::~Categories() {
     sub.afterInsert = nullptr;
     sub.beforeEdit = nullptr;
     sub.beforeDelete = nullptr;
+    cat.removeListener(listener_);
 }
 
 void Categories::install() {
@@ -57,6 +58,13 @@ void Categories::install() {
     sub.afterInsert = [this](Table& t) { newSubcategory(t); };
     sub.beforeEdit = [this](Table& t) { beforeEditSubcategory(t); };
     sub.beforeDelete = [this](Table& t) { beforeDeleteSubcategory(t); };
+    // A load replaces the records without a scroll.
+    listener_ = cat.addListener([this](Table::Change change) {
+        if (change == Table::Change::Reset && !book_.tbCat.isEmpty() &&
+            book_.tbUnCat.filter() !=
+                QStringLiteral("cat=%1").arg(book_.tbCat.field(u"Code").asInt()))
+            followCategory();
+    });
 }
 
 void Categories::newCategory(Table& cat) {

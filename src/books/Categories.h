@@ -46,6 +46,11 @@ public:
     // Color, or nothing for the default look (also while a report runs).
     std::optional<int> rowColor(size_t row) const;
 
+    // The subcategory list follows the current category and the swatch
+    // shows its colour. Runs on every scroll of the category list and when
+    // its records are replaced (a load).
+    void followCategory();
+
     // The start-up repair of missing "<не указано>" rows.
     bool repair();
 
@@ -61,7 +66,6 @@ private:
     void install();
     void newCategory(Table& cat);
     void newSubcategory(Table& sub);
-    void followCategory();
     void beforeEditSubcategory(Table& sub);
     void beforeDeleteSubcategory(Table& sub);
     void beforeDeleteCategory(Table& cat);
@@ -71,6 +75,7 @@ private:
     Ui& ui_;
     int swatch_ = 0xFFFFFF;
     int lastSubcategory_ = 0;
+    int listener_ = 0;
 };
 
 } // namespace velmora

@@ -28,6 +28,10 @@ IncomeItems::IncomeItems(Book& book, Ui& ui) : book_(book), ui_(ui) {
     t.afterScroll = [this](Table&) { followItem(); };
     t.beforeDelete = [this](Table& table) { beforeDelete(table); };
     t.afterDelete = [this](Table& table) { book_.saveTable(table); };
+    listener_ = t.addListener([this](Table::Change change) {
+        if (change == Table::Change::Reset)
+            followItem();
+    });
 }
 
 IncomeItems::~IncomeItems() {
@@ -36,6 +40,7 @@ IncomeItems::~IncomeItems() {
     t.afterScroll = nullptr;
     t.beforeDelete = nullptr;
     t.afterDelete = nullptr;
+    t.removeListener(listener_);
 }
 
 void IncomeItems::newItem(Table& t) {

@@ -28,18 +28,20 @@ public:
     int swatchColor() const { return swatch_; }
     std::function<void(int color)> swatchChanged;
     std::optional<int> rowColor(size_t row) const;
+    // The swatch follows the current item (every scroll, and a load).
+    void followItem();
 
     static const QString deleteQuestion;
 
 private:
     void newItem(Table& t);
-    void followItem();
     void beforeDelete(Table& t);
     void setSwatch(int color);
 
     Book& book_;
     Ui& ui_;
     int swatch_ = 0xFFFFFF;
+    int listener_ = 0;
 };
 
 } // namespace velmora

@@ -356,3 +356,33 @@ TEST_F(CategoriesTest, RepairAddsUnspecifiedOnlyWhenMissing) {
 
 } // namespace
 } // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+// Loading the files replaces the records without a scroll: the list of
+// subcategories must still follow the current category.
+TEST_F(CategoriesTest, LoadedBookFollowsTheCurrentCategory) {
+    addCategory(QStringLiteral("Продукты"));
+    addCategory(QStringLiteral("Дом"));
+    book.tbCat.edit();
+    book.tbCat.field(u"Color").setInt(0x123456);
+    book.tbCat.post();
+    ASSERT_TRUE(book.saveTable(book.tbCat));
+    ASSERT_TRUE(book.saveTable(book.tbUnCat));
+
+    ProgramFolder other;
+    QFile::copy(book.dataPath(QStringLiteral("cat.adb")), other.base() + QStringLiteral("cat.adb"));
+    Book second(other.path());
+    FakeUi secondUi;
+    Categories follower(second, secondUi);
+    tablefile::load(second.tbCat, other.base() + QStringLiteral("cat.adb"));
+    EXPECT_EQ(second.tbUnCat.filter(),
+              QStringLiteral("cat=%1").arg(second.tbCat.field(u"Code").asInt()));
+    second.tbCat.last();
+    EXPECT_EQ(second.tbUnCat.filter(), QStringLiteral("cat=2"));
+    EXPECT_EQ(follower.swatchColor(), 0x123456);
+}
+
+} // namespace
+} // namespace velmora::test
