@@ -173,7 +173,11 @@ void JournalPage::addWithPlaceholder(const std::function<bool()>& runDialog,
     x_.userName = userName(chosenUser);
 
     const bool confirmed = runDialog() && x_.confirmed;
-    t.locateInt(u"Code", code);
+    // The placeholder is the last record by Code; a walk from the start
+    // would cost a million comparisons on a large book.
+    t.last();
+    if (t.isEmpty() || t.field(u"Code").asInt() != code)
+        t.locateInt(u"Code", code);
     if (confirmed) {
         applyBalance();
         t.edit();
