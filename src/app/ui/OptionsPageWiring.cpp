@@ -8,6 +8,7 @@
 #include "app/ui/UsersPage.h"
 
 #include <QBoxLayout>
+#include <QScreen>
 
 namespace velmora {
 
@@ -48,8 +49,13 @@ UsersAndSettings::UsersAndSettings(TMainForm& form)
     hooks.optionsSetProcess = [this] {
         settings.OptionsSetProcess(form_.shell().isFRun);
         optionsPage->showOptions();
-        if (sizeRestored_)
-            form_.resize(settings.options.FormWidth, settings.options.FormHeight);
+        if (sizeRestored_) {
+            // A size remembered on a larger screen still fits on this one.
+            QSize size(settings.options.FormWidth, settings.options.FormHeight);
+            if (const QScreen* screen = form_.screen())
+                size = size.boundedTo(screen->availableGeometry().size());
+            form_.resize(size);
+        }
     };
     hooks.loadIni = [this] { settings.LoadIni(); };
     hooks.startPasswordAccepted = [this] {

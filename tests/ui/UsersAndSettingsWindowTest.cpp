@@ -1,0 +1,86 @@
+#include "app/BookSource.h"
+#include "app/ui/AvatarPicture.h"
+#include "app/ui/MainForm.h"
+#include "app/ui/OptionsPage.h"
+#include "app/ui/OptionsPageWiring.h"
+#include "app/ui/PasswordDialog.h"
+#include "app/ui/UsersPage.h"
+#include "store/ui/TableGrid.h"
+
+#include "support/TestSupport.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace {
+
+// The main window over the sample book with the users and options pages put in.
+class UsersAndSettingsWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        booksource::buildBook(QStringLiteral(VELMORA_SAMPLE_SOURCE), folder.base());
+    }
+    void TearDown() override { closeWindow(); }
+
+    void openWindow() {
+        form = std::make_unique<TMainForm>(folder.path());
+        form->book().setNow(QDateTime(QDate(2027, 1, 2), QTime(12, 0)));
+        parts = installUsersAndSettings(*form);
+        form->start();
+    }
+    void closeWindow() {
+        if (!form)
+            return;
+        form->close();
+        // The pages hold on to the book's tables: they go before the window's own members.
+        delete form->centralWidget();
+        form.reset();
+    }
+    QWidget* widget(const char* name) { return form->findChild<QWidget*>(QLatin1String(name)); }
+
+    test::ProgramFolder folder;
+    std::unique_ptr<TMainForm> form;
+    UsersAndSettings* parts = nullptr;
+};
+
+TEST_F(UsersAndSettingsWindow, PagesArePutIn) {
+    openWindow();
+    EXPECT_EQ(parts->usersPage->parentWidget(), form->page(QStringLiteral("tsCounts")));
+    EXPECT_EQ(parts->optionsPage->parentWidget(), form->page(QStringLiteral("tsOptions")));
+    EXPECT_GT(parts->usersPage->grid()->model()->rowCount(), 0); // the sample's users
+    EXPECT_EQ(parts->fmPWD->objectName(), QStringLiteral("fmPWD"));
+    EXPECT_FALSE(parts->fmPWD->isVisible()); // created at start, shown when asked
+    EXPECT_EQ(parts->imAvatar->parentWidget(), widget("PanelLeft1"));
+    EXPECT_TRUE(form->hooks().startPasswordAccepted);
+    // No password set: the question at start lets the program in without asking.
+    EXPECT_TRUE(form->hooks().startPasswordAccepted());
+}
+
+TEST_F(UsersAndSettingsWindow, OptionsAndWindowSizeSurviveARestart) {
+    openWindow();
+    parts->settings.options.eVal = QStringLiteral("грн");
+    parts->settings.options.ScbInPWD = true;
+    parts->settings.options.startPassword = QStringLiteral("abc");
+    parts->settings.options.AvatarFN = QStringLiteral("avatar.png");
+    QPixmap picture(8, 8);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(folder.file(QStringLiteral("avatar.png"))));
+    form->resize(700, 500);
+    closeWindow();
+
+    openWindow();
+    EXPECT_EQ(parts->settings.options.eVal, QStringLiteral("грн"));
+    EXPECT_EQ(parts->optionsPage->eVal()->text(), QStringLiteral("грн"));
+    EXPECT_TRUE(parts->optionsPage->cbInPWD()->isChecked());
+    EXPECT_EQ(parts->settings.options.startPassword, QStringLiteral("abc"));
+    EXPECT_EQ(form->size(), QSize(700, 500));
+    EXPECT_TRUE(parts->imAvatar->hasPicture());
+    // Nothing shows before the password is given.
+    EXPECT_TRUE(widget("PanelLeft1")->isHidden());
+    EXPECT_TRUE(widget("pc_main")->isHidden());
+}
+
+} // namespace
