@@ -1,6 +1,8 @@
 #include "app/Book.h"
 #include "app/Password.h"
 #include "app/Settings.h"
+#include "app/AppHint.h"
+#include "app/ui/Hints.h"
 #include "app/ui/OptionsPage.h"
 
 #include "support/FakeUi.h"
@@ -67,7 +69,7 @@ TEST_F(OptionsPageTest, CaptionsAndHints) {
         SCOPED_TRACE(c.caption);
         EXPECT_EQ(c.box->text(), QString::fromUtf8(c.caption));
         EXPECT_EQ(c.box->toolTip(), QString::fromUtf8(c.tip));
-        EXPECT_EQ(c.box->statusTip(), QString::fromUtf8(c.status));
+        EXPECT_EQ(statusHintText(hintAt(c.box)), QString::fromUtf8(c.status));
         EXPECT_FALSE(c.box->accessibleName().isEmpty());
     }
     EXPECT_EQ(page->eValName()->toolTip(), QStringLiteral("Наименование базовой валюты"));

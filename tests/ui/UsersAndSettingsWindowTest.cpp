@@ -1,4 +1,6 @@
+#include "app/AppHint.h"
 #include "app/BookSource.h"
+#include "app/ui/Hints.h"
 #include "app/ui/AvatarPicture.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/OptionsPage.h"
@@ -54,6 +56,10 @@ TEST_F(UsersAndSettingsWindow, PagesArePutIn) {
     EXPECT_EQ(parts->fmPWD->objectName(), QStringLiteral("fmPWD"));
     EXPECT_FALSE(parts->fmPWD->isVisible()); // created at start, shown when asked
     EXPECT_EQ(parts->imAvatar->parentWidget(), widget("PanelLeft1"));
+    EXPECT_EQ(parts->imAvatar->objectName(), QStringLiteral("imAvatar"));
+    EXPECT_TRUE(parts->imAvatar->toolTip().isEmpty());
+    EXPECT_EQ(statusHintText(hintAt(parts->imAvatar)),
+              QStringLiteral("Нажмите 2 раза, чтобы сменить аватар"));
     EXPECT_TRUE(form->hooks().startPasswordAccepted);
     // No password set: the question at start lets the program in without asking.
     EXPECT_TRUE(form->hooks().startPasswordAccepted());

@@ -3,6 +3,7 @@
 #include "app/Avatar.h"
 #include "app/Book.h"
 #include "app/Settings.h"
+#include "app/ui/Hints.h"
 
 #include <QMouseEvent>
 
@@ -12,8 +13,8 @@ AvatarPicture::AvatarPicture(Book& book, Ui& ui, Settings& settings, QWidget* pa
     : QLabel(parent), book_(book), ui_(ui), settings_(settings) {
     setObjectName(QStringLiteral("imAvatar"));
     // The hint has no tooltip part: only the status line shows it.
-    setStatusTip(QStringLiteral("Нажмите 2 раза, чтобы сменить аватар"));
-    setAccessibleName(statusTip());
+    setAccessibleName(QStringLiteral("Нажмите 2 раза, чтобы сменить аватар"));
+    setHint(this, QStringLiteral("|Нажмите 2 раза, чтобы сменить аватар"));
     setAlignment(Qt::AlignCenter);
     setFixedSize(80, 80);
     setFrameShape(QFrame::StyledPanel);

@@ -2,6 +2,7 @@
 
 #include "app/Password.h"
 #include "app/Settings.h"
+#include "app/ui/Hints.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -14,19 +15,6 @@
 #include <QVBoxLayout>
 
 namespace velmora {
-
-namespace {
-
-// A hint "tip|status": the tooltip shows the first part, the status line the second.
-void setHint(QWidget* w, const QString& hint) {
-    if (hint.isEmpty())
-        return;
-    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    w->setToolTip(bar < 0 ? hint : hint.left(bar));
-    w->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-}
-
-} // namespace
 
 OptionsPage::OptionsPage(Settings& settings, StartPasswordOption& password, QWidget* parent)
     : QWidget(parent), settings_(settings), password_(password) {
@@ -128,7 +116,8 @@ QCheckBox* OptionsPage::checkBox(const char* name, const QString& caption, const
     auto* box = new QCheckBox(caption, this);
     box->setObjectName(QLatin1String(name));
     box->setAccessibleName(caption.trimmed());
-    setHint(box, hint);
+    if (!hint.isEmpty())
+        setHint(box, hint);
     return box;
 }
 

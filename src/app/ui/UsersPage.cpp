@@ -3,6 +3,7 @@
 #include "app/Book.h"
 #include "app/Ui.h"
 #include "app/Users.h"
+#include "app/ui/Hints.h"
 #include "store/ui/DbNavigator.h"
 #include "store/ui/TableGrid.h"
 
@@ -14,13 +15,6 @@
 namespace velmora {
 
 namespace {
-
-// A hint "tip|status": the tooltip shows the first part, the status line the second.
-void setHint(QWidget* w, const QString& hint) {
-    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    w->setToolTip(bar < 0 ? hint : hint.left(bar));
-    w->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-}
 
 QToolButton* toolButton(const QString& text, const QString& hint, const char* name, QWidget* parent) {
     auto* b = new QToolButton(parent);
