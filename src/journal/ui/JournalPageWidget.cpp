@@ -60,8 +60,8 @@ JournalPageWidget::JournalPageWidget(Kind kind, JournalPage& page, Book& book, U
                             DbNavigator::Post});
     auto* search = commandButton(QStringLiteral("Поиск"), QString(), QStringLiteral("bSearch"));
     auto* tip = commandButton(QStringLiteral("Показать совет"), QString(), QStringLiteral("bTip"));
-    auto* help = commandButton(QStringLiteral("?"), QStringLiteral("Помощь"), QStringLiteral("bHelp"));
-    help->setAccessibleName(QStringLiteral("Помощь"));
+    auto* help = commandButton(QStringLiteral("?"), QStringLiteral("Справка по данному разделу"), QStringLiteral("bHelp"));
+    help->setAccessibleName(QStringLiteral("Справка по данному разделу"));
     help->setMaximumWidth(32);
     for (QWidget* w : {static_cast<QWidget*>(add), static_cast<QWidget*>(del), static_cast<QWidget*>(edit),
                        static_cast<QWidget*>(nav), static_cast<QWidget*>(search)})

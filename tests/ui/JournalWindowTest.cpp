@@ -1,0 +1,109 @@
+// The journal pages inside the main window over the sample book: placed on
+// their pages, following the shared user choice and the settings, and an
+// expense added through the real dialog.
+#include "app/BookSource.h"
+#include "app/UserChoice.h"
+#include "app/ui/MainForm.h"
+#include "app/ui/OptionsPageWiring.h"
+#include "books/Balance.h"
+#include "journal/ui/AmountEdit.h"
+#include "journal/ui/ExpenseEntryDialog.h"
+#include "journal/ui/JournalModule.h"
+#include "journal/ui/JournalPageWidget.h"
+#include "store/ui/TableGrid.h"
+
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace {
+
+class JournalWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::useRussianLocale();
+        booksource::buildBook(QStringLiteral(VELMORA_SAMPLE_SOURCE), folder.base());
+        form = std::make_unique<TMainForm>(folder.path());
+        form->book().setNow(QDateTime(QDate(2027, 1, 2), QTime(12, 0)));
+        parts = installUsersAndSettings(*form);
+        journals = installJournals(*form);
+        form->start();
+    }
+    void TearDown() override {
+        form->close();
+        delete form->centralWidget();
+        form.reset();
+    }
+    Money balance(int account) {
+        Table& c = form->book().tbCounts;
+        c.setFiltered(false);
+        EXPECT_TRUE(c.locateInt(u"Code", account));
+        return c.field(u"Sum").asMoney();
+    }
+
+    test::ProgramFolder folder;
+    std::unique_ptr<TMainForm> form;
+    UsersAndSettings* parts = nullptr;
+    JournalModule* journals = nullptr;
+};
+
+TEST_F(JournalWindow, PagesArePutInAndShowTheMonth) {
+    JournalPageWidget* expense = journals->expensePage();
+    ASSERT_NE(expense, nullptr);
+    EXPECT_EQ(expense->parentWidget(), form->page(QStringLiteral("tsList")));
+    EXPECT_EQ(journals->incomePage()->parentWidget(), form->page(QStringLiteral("tsInList")));
+    EXPECT_EQ(expense->totalCaption()->text().left(10), QStringLiteral("Расход за "));
+    EXPECT_EQ(journals->incomePage()->totalCaption()->text().left(9), QStringLiteral("Доход за "));
+    EXPECT_GT(expense->grid()->model()->rowCount(), 0); // the sample's expenses
+}
+
+TEST_F(JournalWindow, FollowsTheChosenUserAndGivesItsStateToTheSettings) {
+    JournalPageWidget* expense = journals->expensePage();
+    Table& rash = form->book().tbRash;
+    expense->allUsersBox()->setChecked(false);
+    parts->userChoice.choose(2);
+    EXPECT_EQ(rash.filter(), QStringLiteral("UserPoint=2"));
+    expense->byMonthBox()->setChecked(true);
+    expense->monthBox()->setValue(expense->monthBox()->value() % 12 + 1);
+    EXPECT_FALSE(expense->byMonthBox()->isChecked());
+    parts->settings.collect();
+    EXPECT_FALSE(parts->settings.options.cbOutListAll);
+    EXPECT_FALSE(parts->settings.options.cbOutListFilter);
+    EXPECT_EQ(parts->settings.options.seMonthOut, expense->monthBox()->value());
+}
+
+TEST_F(JournalWindow, AddAnExpenseThroughTheDialog) {
+    Book& book = form->book();
+    const int before = book.tbRash.totalRecordCount();
+    bool sawDialog = false;
+    int account = 0;
+    Money start;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<ExpenseEntryDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        sawDialog = true;
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Расходы (добавление)"));
+        dialog->amountEdit()->setText(QStringLiteral("10,50"));
+        account = dialog->accountsGrid()->tableModel()->table().field(u"Code").asInt();
+        start = balance(account);
+        QTest::keyClick(dialog->amountEdit(), Qt::Key_Return);
+    });
+    journals->expenses().addEntry();
+    ASSERT_TRUE(sawDialog);
+    EXPECT_EQ(book.tbRash.totalRecordCount(), before + 1);
+    book.tbRash.last();
+    EXPECT_EQ(book.tbRash.field(u"Summ").asMoney(), Money::fromRaw(105000));
+    EXPECT_EQ(book.tbRash.field(u"CountPoint").asInt(), account);
+    EXPECT_EQ(balance(account), start - Money::fromRaw(105000));
+}
+
+} // namespace
