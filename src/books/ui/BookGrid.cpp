@@ -1,5 +1,6 @@
 #include "books/ui/BookGrid.h"
 
+#include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -13,12 +14,32 @@ public:
     RowDelegate(BookGrid::Highlight highlight, QObject* parent)
         : QStyledItemDelegate(parent), highlight_(highlight) {}
 
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        // Without a highlight the current row still needs a mark: a dotted
+        // line above and below it, where the list's indicator would be.
+        if ((option.state & QStyle::State_Selected) && suppressed(index)) {
+            painter->save();
+            painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
+            const QRect r = option.rect.adjusted(0, 0, -1, -1);
+            painter->drawLine(r.topLeft(), r.topRight());
+            painter->drawLine(r.bottomLeft(), r.bottomRight());
+            painter->restore();
+        }
+    }
+
 protected:
+    bool suppressed(const QModelIndex& index) const {
+        return highlight_ == BookGrid::Highlight::None ||
+               (highlight_ == BookGrid::Highlight::KeepRowColors &&
+                index.data(Qt::BackgroundRole).isValid());
+    }
+
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
         const bool ownBackground = index.data(Qt::BackgroundRole).isValid();
-        if (highlight_ == BookGrid::Highlight::None ||
-            (highlight_ == BookGrid::Highlight::KeepRowColors && ownBackground)) {
+        if (suppressed(index)) {
             option->state &= ~QStyle::State_Selected;
             if (!ownBackground)
                 option->backgroundBrush = QBrush(Qt::white);
