@@ -2,6 +2,8 @@
 // their pages, following the shared user choice and the settings, and an
 // expense added through the real dialog.
 #include "app/BookSource.h"
+#include "app/SettingsRows.h"
+#include "app/Startup.h"
 #include "app/UserChoice.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/OptionsPageWiring.h"
@@ -32,6 +34,7 @@ protected:
     void SetUp() override {
         test::useRussianLocale();
         booksource::buildBook(QStringLiteral(VELMORA_SAMPLE_SOURCE), folder.base());
+        rememberRows();
         form = std::make_unique<TMainForm>(folder.path());
         form->book().setNow(QDateTime(QDate(2027, 1, 2), QTime(12, 0)));
         parts = installUsersAndSettings(*form);
@@ -42,6 +45,17 @@ protected:
         form->close();
         delete form->centralWidget();
         form.reset();
+    }
+    // Settings rows as a previous run left them; nothing unless a test sets `rows`.
+    std::function<void(Table&)> rows;
+    void rememberRows() {
+        if (!rows)
+            return;
+        Book book(folder.path());
+        ASSERT_TRUE(book.load());
+        rows(book.tbSets);
+        ASSERT_TRUE(book.saveTable(book.tbSets));
+        checkFirstStart(folder.path()); // not the first start: the rows are applied as they are
     }
     Money balance(int account) {
         Table& c = form->book().tbCounts;
@@ -79,6 +93,36 @@ TEST_F(JournalWindow, FollowsTheChosenUserAndGivesItsStateToTheSettings) {
     EXPECT_FALSE(parts->settings.options.cbOutListAll);
     EXPECT_FALSE(parts->settings.options.cbOutListFilter);
     EXPECT_EQ(parts->settings.options.seMonthOut, expense->monthBox()->value());
+}
+
+class JournalWindowRestored : public JournalWindow {
+protected:
+    void SetUp() override {
+        rows = [](Table& sets) {
+            SetIniParam(sets, QStringLiteral("cbSaveFilters"), 0, QString(), true, 0);
+            SetIniParam(sets, QStringLiteral("UserName"), 2, QString(), false, 0);
+            SetIniParam(sets, QStringLiteral("cbOutListAll"), 0, QString(), false, 0);
+            SetIniParam(sets, QStringLiteral("seMonthOut"), 5, QString(), false, 0);
+            SetIniParam(sets, QStringLiteral("seYearOut"), 2020, QString(), false, 0);
+            SetIniParam(sets, QStringLiteral("cbOutListFilter"), 0, QString(), true, 0);
+            SetIniParam(sets, QStringLiteral("eVal"), 0, QStringLiteral("грн"), false, 0);
+        };
+        JournalWindow::SetUp();
+    }
+};
+
+TEST_F(JournalWindowRestored, SettingsRowsRestoreTheFilterBar) {
+    JournalPageWidget* expense = journals->expensePage();
+    EXPECT_FALSE(expense->allUsersBox()->isChecked());
+    EXPECT_TRUE(expense->byMonthBox()->isChecked());
+    EXPECT_EQ(expense->monthBox()->value(), 5);
+    EXPECT_EQ(expense->yearBox()->value(), 2020);
+    EXPECT_EQ(form->book().tbRash.filter(), QStringLiteral("UserPoint=2 and month=5 and year=2020"));
+    EXPECT_EQ(expense->totalCaption()->text(), QStringLiteral("Расход за 05.2020 = "));
+    EXPECT_TRUE(expense->totalValue()->text().endsWith(QStringLiteral(" грн")));
+    // The other journal keeps its own state.
+    EXPECT_TRUE(journals->incomePage()->allUsersBox()->isChecked());
+    EXPECT_EQ(journals->incomePage()->monthBox()->value(), 1);
 }
 
 TEST_F(JournalWindow, AddAnExpenseThroughTheDialog) {

@@ -31,9 +31,12 @@ JournalModule::JournalModule(TMainForm& form, UserChoice* choice, Settings* sett
 
     ShellHooks& hooks = form.hooks();
     hooks.setJournalMonths = [this](const QDate& today) {
+        // As the spinners do: a changed month or year unchecks "Фильтровать".
         for (JournalPage* page : {static_cast<JournalPage*>(&expenses_), static_cast<JournalPage*>(&incomes_)}) {
-            page->month = today.month();
-            page->year = today.year();
+            if (page->month != today.month())
+                page->setMonth(today.month());
+            if (page->year != today.year())
+                page->setYear(today.year());
         }
         showState();
     };
