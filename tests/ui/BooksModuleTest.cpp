@@ -1,12 +1,16 @@
 #include "books/ui/BooksModule.h"
 #include "app/BookSource.h"
 #include "app/ui/MainForm.h"
+#include "app/ui/OptionsPageWiring.h"
+#include "app/ui/UsersPage.h"
 #include "books/Categories.h"
 #include "books/ui/AccountsPanel.h"
 #include "books/ui/BookGrid.h"
 #include "books/ui/ReferencePage.h"
 #include "support/TestSupport.h"
 
+#include <QLineEdit>
+#include <QPointer>
 #include <QStackedWidget>
 #include <gtest/gtest.h>
 
@@ -18,7 +22,8 @@ TEST(BooksModule, PutsTheReferencePageIntoTheWindow) {
     ProgramFolder folder;
     booksource::buildBook(QStringLiteral(VELMORA_SAMPLE_SOURCE), folder.base());
     auto form = std::make_unique<TMainForm>(folder.path());
-    BooksModule* books = installBooks(*form);
+    UsersAndSettings* users = installUsersAndSettings(*form);
+    BooksModule* books = installBooks(*form, *users->usersPage, users->users);
     form->book().setNow(QDateTime(QDate(2027, 1, 2), QTime(12, 0)));
     form->start();
     Book& book = form->book();
@@ -45,10 +50,29 @@ TEST(BooksModule, PutsTheReferencePageIntoTheWindow) {
     form->show();
     form->grab().save(QStringLiteral("/tmp/velmora-sample-reference.png"));
 
-    // The accounts panel is made on request for the users page.
-    EXPECT_NE(books->accountsPanel(), nullptr);
-    delete books->accountsPanel();
-    // The module and its widgets go before the window's book does.
+    // The accounts panel sits on the users page and shows the current user's accounts.
+    AccountsPanel* panel = books->accountsPanel();
+    EXPECT_EQ(users->usersPage->accountsPanel(), panel);
+    form->LeftPanelClick(4);
+    book.tbUsers.first();
+    const int user = book.tbUsers.field(u"Code").asInt();
+    const QAbstractItemModel* accounts = panel->grid()->model();
+    ASSERT_GT(accounts->rowCount(), 0);
+    for (int p = 0; p < book.tbCounts.recordCount(); ++p)
+        EXPECT_EQ(book.tbCounts.intAt(book.tbCounts.rowAtPos(p), book.tbCounts.fieldIndex(u"User")),
+                  user);
+    panel->showUserTotal();
+    EXPECT_FALSE(panel->totalEdit()->text().isEmpty());
+    form->grab().save(QStringLiteral("/tmp/velmora-sample-users.png"));
+    // Another user: the sum is emptied.
+    book.tbUsers.last();
+    ASSERT_NE(book.tbUsers.field(u"Code").asInt(), user) << "the sample book has two users";
+    EXPECT_TRUE(panel->totalEdit()->text().isEmpty());
+    // The pages that show the book's tables, and the module, go before the
+    // window's book does (the window destroys its book before its children).
+    QPointer<AccountsPanel> watched(panel);
+    delete users->usersPage;
+    EXPECT_TRUE(watched.isNull()) << "the panel went with the users page";
     delete books;
 }
 

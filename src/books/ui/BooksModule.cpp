@@ -1,12 +1,16 @@
 #include "books/ui/BooksModule.h"
 
+#include "app/Users.h"
 #include "app/ui/MainForm.h"
+#include "app/ui/UsersPage.h"
 #include "books/Accounts.h"
 #include "books/Categories.h"
 #include "books/IncomeItems.h"
 #include "books/ListImport.h"
 #include "books/ui/AccountsPanel.h"
 #include "books/ui/ReferencePage.h"
+
+#include <QPointer>
 
 namespace velmora {
 
@@ -40,12 +44,32 @@ AccountsPanel* BooksModule::accountsPanel() {
     return accountsPanel_;
 }
 
+void BooksModule::placeAccountsPanel(UsersPage& page, Users& users,
+                                     std::function<void(int)> openHelp) {
+    AccountsPanel* panel = accountsPanel();
+    page.setAccountsPanel(panel);
+    connect(panel, &AccountsPanel::helpRequested, this, [openHelp = std::move(openHelp)](int n) {
+        if (openHelp)
+            openHelp(n);
+    });
+    users.clearAccountsSum = [module = QPointer<BooksModule>(this)] {
+        if (module && module->accountsPanel_)
+            module->accountsPanel_->clearUserTotal();
+    };
+}
+
 BooksModule* installBooks(TMainForm& form) {
     auto* module = new BooksModule(form.book(), form.ui(), &form);
     ReferencePage* page = module->referencePage();
     QObject::connect(page, &ReferencePage::helpRequested, &form,
                      [&form](int n) { form.openHelpPage(n); });
     form.setPageContent(QStringLiteral("tsSprv"), page);
+    return module;
+}
+
+BooksModule* installBooks(TMainForm& form, UsersPage& usersPage, Users& users) {
+    BooksModule* module = installBooks(form);
+    module->placeAccountsPanel(usersPage, users, [&form](int n) { form.openHelpPage(n); });
     return module;
 }
 

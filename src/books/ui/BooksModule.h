@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 namespace velmora {
@@ -14,6 +15,8 @@ class ListImport;
 class ReferencePage;
 class TMainForm;
 class Ui;
+class Users;
+class UsersPage;
 
 // The reference books and accounts of one main window: the subsystems that
 // handle the tables' events, the page "Справочники" and the accounts panel
@@ -33,6 +36,11 @@ public:
     ReferencePage* referencePage();
     AccountsPanel* accountsPanel();
 
+    // Puts the accounts panel on the users page: its help button opens help
+    // page 4 through `openHelp`, and a scroll of the users list empties the
+    // sum over the user's accounts.
+    void placeAccountsPanel(UsersPage& page, Users& users, std::function<void(int)> openHelp);
+
 private:
     Book& book_;
     Ui& ui_;
@@ -46,7 +54,9 @@ private:
 
 // Builds the module for `form`: the page "Справочники" goes on tsSprv and
 // its help button opens help page 5. Returns the module (a child of the
-// form); its accountsPanel() is for the users page.
+// form); placeAccountsPanel puts its accounts panel on the users page.
 BooksModule* installBooks(TMainForm& form);
+// The same, with the accounts panel placed on `usersPage` at once.
+BooksModule* installBooks(TMainForm& form, UsersPage& usersPage, Users& users);
 
 } // namespace velmora
