@@ -2,6 +2,7 @@
 
 #include "journal/ExpenseJournal.h"
 #include "journal/IncomeJournal.h"
+#include "journal/ui/JournalPageWidget.h"
 #include "journal/ui/QtEntryDialogs.h"
 
 #include <QObject>
@@ -10,7 +11,6 @@
 
 namespace velmora {
 
-class JournalPageWidget;
 class Settings;
 class TMainForm;
 class UserChoice;
