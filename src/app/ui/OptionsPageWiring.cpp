@@ -58,8 +58,10 @@ UsersAndSettings::UsersAndSettings(TMainForm& form)
         }
     };
     hooks.loadIni = [this] { settings.LoadIni(); };
+    // A refused entry is told "Пароль не верен!" here; the shell then closes the window.
     hooks.startPasswordAccepted = [this] {
-        return askStartPassword(form_.ui(), settings.options.ScbInPWD, settings.options.startPassword);
+        return checkStartPassword(form_.ui(), settings.options.ScbInPWD,
+                                  settings.options.startPassword);
     };
 
     // The close: the window's size goes into the rows with everything else.
