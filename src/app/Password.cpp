@@ -87,7 +87,8 @@ void StartPasswordOption::cbInPWDClick() {
         RunMsg(ui_, QStringLiteral("Пароль удален!"));
         return;
     }
-    const QString first = ui_.askPassword(QStringLiteral("Введите новый пароль:")).value_or(QString());
+    const QString first =
+        ui_.askPassword(QStringLiteral("Введите новый пароль:")).value_or(QString());
     if (first.isEmpty()) {
         uncheck(true);
         return;

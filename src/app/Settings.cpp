@@ -14,15 +14,15 @@ namespace {
 
 struct BoolRow {
     const char* name;
-    bool AppOptions::* member;
+    bool AppOptions::*member;
 };
 struct IntRow {
     const char* name;
-    int AppOptions::* member;
+    int AppOptions::*member;
 };
 struct TextRow {
     const char* name;
-    QString AppOptions::* member;
+    QString AppOptions::*member;
 };
 
 // The rows that map straight onto one member.
@@ -62,8 +62,7 @@ constexpr TextRow textRows[] = {
     {"eVal", &AppOptions::eVal},   {"AvatarFN", &AppOptions::AvatarFN},
 };
 
-template <class Row, size_t N>
-const Row* findRow(const Row (&rows)[N], const QString& name) {
+template <class Row, size_t N> const Row* findRow(const Row (&rows)[N], const QString& name) {
     for (const Row& r : rows)
         if (name == QLatin1String(r.name))
             return &r;

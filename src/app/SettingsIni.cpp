@@ -29,7 +29,8 @@ std::vector<IniSection> parse(const QByteArray& bytes) {
         }
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq > 0 && !line.startsWith(QLatin1Char(';')))
-            sections.back().entries.emplace_back(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+            sections.back().entries.emplace_back(line.left(eq).trimmed(),
+                                                 line.mid(eq + 1).trimmed());
         else if (!line.isEmpty())
             sections.back().other << line;
     }

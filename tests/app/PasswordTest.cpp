@@ -1,5 +1,5 @@
-#include "app/Book.h"
 #include "app/Password.h"
+#include "app/Book.h"
 #include "app/Settings.h"
 #include "app/SettingsRows.h"
 
@@ -40,10 +40,10 @@ TEST(KeyboardLayout, WholeEntries) {
         {"пароль", "gfhjkm"},             // Russian to Latin
         {"gfhjkm", "пароль"},             // Latin to Russian
         {"Ghbdtn", "Привет"},             // upper case keys
-        {"ЪЁ,ю", "}~,."},                  // punctuation keys stay punctuation
+        {"ЪЁ,ю", "}~,."},                 // punctuation keys stay punctuation
         {"пароль123abc", "gfhjkm123abc"}, // mixed: Russian to Latin only
         {"abc ё", "abc `"},
-        {"123 -=!", "123 -=!"},           // no key of the list: unchanged
+        {"123 -=!", "123 -=!"}, // no key of the list: unchanged
         {"abc 123", "фис 123"},
         {"", ""},
     };
@@ -78,13 +78,10 @@ TEST(PasswordCheck, EntriesThatOpenTheProgram) {
         bool accepted;
     };
     const Case cases[] = {
-        {"secret", "secret", true},
-        {"secret", "ыускуе", true},   // typed with the Russian layout on
-        {"пароль", "gfhjkm", true},   // the reverse
-        {"secret", "Secret", false},  // case counts
-        {"secret", "secre", false},
-        {"secret", "", false},
-        {"Пароль", "Gfhjkm", true},
+        {"secret", "secret", true},  {"secret", "ыускуе", true}, // typed with the Russian layout on
+        {"пароль", "gfhjkm", true},                              // the reverse
+        {"secret", "Secret", false},                             // case counts
+        {"secret", "secre", false},  {"secret", "", false},      {"Пароль", "Gfhjkm", true},
         {"пароль", "gfhjkь", false}, // mixed: turned Latin only, so never the Russian password
         {"gfhjkm", "gfhjkь", true},
     };
@@ -129,14 +126,26 @@ TEST_F(StartPasswordTest, CheckingTheBox) {
     const QString newPrompt = QStringLiteral("Введите новый пароль:");
     const QString again = QStringLiteral("Повторите пароль:");
     const Case cases[] = {
-        {"two equal entries", {"тайна", "тайна"}, {newPrompt, again}, {"Пароль установлен!"}, true,
+        {"two equal entries",
+         {"тайна", "тайна"},
+         {newPrompt, again},
+         {"Пароль установлен!"},
+         true,
          "тайна"},
         {"cancel at the first prompt", {std::nullopt}, {newPrompt}, {"Пароль удален!"}, false, ""},
         {"empty first entry", {QString()}, {newPrompt}, {"Пароль удален!"}, false, ""},
-        {"cancel at the second prompt", {"тайна", std::nullopt}, {newPrompt, again},
-         {"Пароль удален!"}, false, ""},
-        {"two different entries", {"тайна", "тайн"}, {newPrompt, again}, {"Пароли не совпадают!"},
-         false, ""},
+        {"cancel at the second prompt",
+         {"тайна", std::nullopt},
+         {newPrompt, again},
+         {"Пароль удален!"},
+         false,
+         ""},
+        {"two different entries",
+         {"тайна", "тайн"},
+         {newPrompt, again},
+         {"Пароли не совпадают!"},
+         false,
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);

@@ -1,5 +1,5 @@
-#include "app/Book.h"
 #include "app/Settings.h"
+#include "app/Book.h"
 #include "app/SettingsRows.h"
 #include "store/TableFile.h"
 
@@ -258,7 +258,8 @@ TEST_F(SettingsTest, GatesDecideWhichRowsAreRestored) {
         bool saveFilters;
         bool repSave;
     };
-    for (const Case c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
+    for (const Case c :
+         {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
         SCOPED_TRACE(testing::Message() << "filters " << c.saveFilters << " report " << c.repSave);
         SetUp();
         AppOptions stored = changedOptions();
@@ -285,7 +286,8 @@ TEST_F(SettingsTest, GatesDecideWhichRowsAreRestored) {
         EXPECT_EQ(o.FormWidth, filtersFrom.FormWidth);
         EXPECT_EQ(o.grdCountsHeight, filtersFrom.grdCountsHeight);
         EXPECT_EQ(o.cbInListFilter, filtersFrom.cbInListFilter);
-        EXPECT_EQ(clicks, c.saveFilters ? QStringList({"cbOutListAll", "cbInListFilter"}) : QStringList());
+        EXPECT_EQ(clicks,
+                  c.saveFilters ? QStringList({"cbOutListAll", "cbInListFilter"}) : QStringList());
 
         const AppOptions& reportFrom = c.repSave ? stored : initial;
         EXPECT_EQ(o.cbRep, reportFrom.cbRep);
@@ -321,26 +323,61 @@ TEST_F(SettingsTest, RowsAreAppliedInTheirStartOrder) {
     settings->hooks.cbInListFilterClick = [&] { note(QStringLiteral("click cbInListFilter")); };
     settings->hooks.hideSections = [&] { note(QStringLiteral("hide sections")); };
     settings->hooks.startUpdateTimer = [&] { note(QStringLiteral("update timer")); };
-    settings->hooks.loadAvatar = [&](const QString& path) { note(QStringLiteral("avatar ") + path); };
+    settings->hooks.loadAvatar = [&](const QString& path) {
+        note(QStringLiteral("avatar ") + path);
+    };
     bool guardSeen = false;
     settings->hooks.rowApplied.push_back([&](const QString&) { guardSeen = settings->loading; });
 
     ASSERT_TRUE(settings->OptionsSetProcess(false));
-    QStringList expected = {
-        "cbSaveFilters", "cbShowTrue", "cbRCopy", "cbRepSave", "cbCheckUpdate", "LastUpdateDate",
-        "seRCopy", "UserName", "user 3", "click cbOutListAll=0", "cbOutListAll",
-        "click cbInListAll", "cbInListAll", "click cbNoCredit=1", "cbNoCredit",
-        "click cbAllCredit", "cbAllCredit", "seMonthOut", "seMonthIn", "seYearIn", "seYearOut",
-        "FormHeight", "FormWidth", "grdCounts.Height", "click cbOutListFilter", "cbOutListFilter",
-        "click cbInListFilter", "cbInListFilter", "hide sections", "ScbInPWD", "PWDIn", "eHost",
-        "eUser", "ePWD", "ePort", "update timer", "IsSovetShow", "eValName", "eVal",
-        "cbNoTableColor"};
+    QStringList expected = {"cbSaveFilters",
+                            "cbShowTrue",
+                            "cbRCopy",
+                            "cbRepSave",
+                            "cbCheckUpdate",
+                            "LastUpdateDate",
+                            "seRCopy",
+                            "UserName",
+                            "user 3",
+                            "click cbOutListAll=0",
+                            "cbOutListAll",
+                            "click cbInListAll",
+                            "cbInListAll",
+                            "click cbNoCredit=1",
+                            "cbNoCredit",
+                            "click cbAllCredit",
+                            "cbAllCredit",
+                            "seMonthOut",
+                            "seMonthIn",
+                            "seYearIn",
+                            "seYearOut",
+                            "FormHeight",
+                            "FormWidth",
+                            "grdCounts.Height",
+                            "click cbOutListFilter",
+                            "cbOutListFilter",
+                            "click cbInListFilter",
+                            "cbInListFilter",
+                            "hide sections",
+                            "ScbInPWD",
+                            "PWDIn",
+                            "eHost",
+                            "eUser",
+                            "ePWD",
+                            "ePort",
+                            "update timer",
+                            "IsSovetShow",
+                            "eValName",
+                            "eVal",
+                            "cbNoTableColor"};
     for (int c = 0; c < 8; ++c)
         expected << QStringLiteral("grdOutData-%1").arg(c);
     for (int c = 0; c < 7; ++c)
         expected << QStringLiteral("grdInList-%1").arg(c);
     expected << "AvatarFN" << QStringLiteral("avatar ") + folder.path() + "avatar.png"
-             << "LastRCopyDate" << "cbRep" << "cbRepAllUsers";
+             << "LastRCopyDate"
+             << "cbRep"
+             << "cbRepAllUsers";
     EXPECT_EQ(log, expected);
     EXPECT_TRUE(guardSeen);
     EXPECT_FALSE(settings->loading);
@@ -419,8 +456,8 @@ TEST_F(SettingsTest, AnErrorStopsTheRestSilently) {
     putRow(QStringLiteral("eVal"), -1, QStringLiteral("грн"), false);
     settings->hooks.cbOutListAllClick = [] { throw TableError(QStringLiteral("фильтр")); };
     EXPECT_FALSE(settings->OptionsSetProcess(false));
-    EXPECT_FALSE(settings->options.cbShowTrue);  // applied before the error
-    EXPECT_FALSE(settings->options.cbOutListAll); // the box itself was set
+    EXPECT_FALSE(settings->options.cbShowTrue);               // applied before the error
+    EXPECT_FALSE(settings->options.cbOutListAll);             // the box itself was set
     EXPECT_EQ(settings->options.eVal, QStringLiteral("руб")); // never reached
     EXPECT_FALSE(settings->loading);
 }
@@ -431,7 +468,8 @@ TEST_F(SettingsTest, UpdateTimerNeedsTheCheckedRow) {
         bool checked;
         bool timer;
     };
-    for (const Case c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
+    for (const Case c :
+         {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
         SCOPED_TRACE(testing::Message() << "row " << c.rowExists << " checked " << c.checked);
         SetUp();
         if (c.rowExists)
@@ -469,9 +507,9 @@ TEST_F(SettingsTest, IniFileMissingGivesDefaultsAndIsCreatedAtClose) {
     ASSERT_TRUE(settings->SaveIni());
     const QString text = QString::fromUtf8(test::readAll(ini));
     EXPECT_TRUE(text.startsWith(QStringLiteral("[MainForm]\n"))) << text.toStdString();
-    for (const char* line : {"pPlanRash.Height=330\n", "grdPlanRash.Columns-0=260\n",
-                             "grdDohodPlan.Columns-4=150\n", "tbRashPlan.IndexFieldNames=Info\n",
-                             "tbDohodPlan.IndexFieldNames=Code\n"})
+    for (const char* line :
+         {"pPlanRash.Height=330\n", "grdPlanRash.Columns-0=260\n", "grdDohodPlan.Columns-4=150\n",
+          "tbRashPlan.IndexFieldNames=Info\n", "tbDohodPlan.IndexFieldNames=Code\n"})
         EXPECT_TRUE(text.contains(QLatin1String(line))) << line;
 
     restart();

@@ -1,7 +1,7 @@
+#include "app/Users.h"
 #include "app/Avatar.h"
 #include "app/Book.h"
 #include "app/UserChoice.h"
-#include "app/Users.h"
 #include "books/Balance.h"
 #include "store/TableFile.h"
 
@@ -29,12 +29,12 @@ protected:
         test::useRussianLocale();
         users.install();
         installJournalRules();
-        addUser("Иван");   // 1
-        addUser("Мария");  // 2
-        addUser("Петр");   // 3
-        addAccount(1, "Кошелек", 100);   // 1
-        addAccount(2, "Карта", 500);     // 2
-        addAccount(2, "Вклад", 1000);    // 3
+        addUser("Иван");                  // 1
+        addUser("Мария");                 // 2
+        addUser("Петр");                  // 3
+        addAccount(1, "Кошелек", 100);    // 1
+        addAccount(2, "Карта", 500);      // 2
+        addAccount(2, "Вклад", 1000);     // 3
         addAccount(1, "Карта Ивана", 20); // 4
         addRecord(book.tbRash, 2, 2, 10);
         addRecord(book.tbRash, 1, 1, 5);
@@ -47,8 +47,8 @@ protected:
         addOwned(book.tbCredit, 2);
         addOwned(book.tbIC, 2);
         book.tbRashPlan.insert();
-        for (const auto& [t, name] : {std::pair{&book.tbUsers, "users.adb"},
-                                      std::pair{&book.tbCounts, "counts.adb"}})
+        for (const auto& [t, name] :
+             {std::pair{&book.tbUsers, "users.adb"}, std::pair{&book.tbCounts, "counts.adb"}})
             tablefile::save(*t, folder.base() + QLatin1String(name)); // as the last close left them
     }
 
@@ -147,11 +147,9 @@ TEST_F(UsersTest, DeletingAUserTakesAccountsAndJournalRecordsOnly) {
     EXPECT_EQ(ui.asked[0].text, DeleteQuestion);
     EXPECT_EQ(ui.asked[0].caption, QStringLiteral("Предупреждение"));
 
-    EXPECT_EQ(contents(book.tbUsers, "Name"),
-              (std::map<int, QString>{{1, "Иван"}, {3, "Петр"}}));
+    EXPECT_EQ(contents(book.tbUsers, "Name"), (std::map<int, QString>{{1, "Иван"}, {3, "Петр"}}));
     // The other users' balances are untouched: no delete moved money.
-    EXPECT_EQ(contents(book.tbCounts, "Sum"),
-              (std::map<int, QString>{{1, "100"}, {4, "20"}}));
+    EXPECT_EQ(contents(book.tbCounts, "Sum"), (std::map<int, QString>{{1, "100"}, {4, "20"}}));
     EXPECT_EQ(contents(book.tbRash, "UserPoint"), (std::map<int, QString>{{2, "1"}}));
     EXPECT_EQ(contents(book.tbInList, "UserPoint"), (std::map<int, QString>{{2, "1"}}));
     // Credits, debts and plans are kept.
@@ -244,12 +242,10 @@ TEST_F(UsersTest, SearchMovesToTheFirstNameBeginningWithTheAnswer) {
         int expected;
     };
     const Case cases[] = {
-        {"мар", 2}, // another letter case
-        {"П", 3},
-        {"Зоя", 3}, // no match: stays
-        {"", 3},    // empty: nothing
-        {std::nullopt, 3},
-        {"иван", 1},
+        {"мар", 2},                    // another letter case
+        {"П", 3},          {"Зоя", 3}, // no match: stays
+        {"", 3},                       // empty: nothing
+        {std::nullopt, 3}, {"иван", 1},
     };
     goToUser(3);
     for (const Case& c : cases) {
@@ -331,9 +327,9 @@ TEST_F(AvatarTest, FileTypes) {
         const char* name;
         bool ok;
     };
-    const Case cases[] = {{"a.gif", true},  {"a.jpg", true},   {"a.JPEG", true}, {"a.Png", true},
-                          {"a.bmp", true},  {"a.tiff", false}, {"a", false},     {"png", false},
-                          {"a.png.txt", false}};
+    const Case cases[] = {{"a.gif", true}, {"a.jpg", true}, {"a.JPEG", true},
+                          {"a.Png", true}, {"a.bmp", true}, {"a.tiff", false},
+                          {"a", false},    {"png", false},  {"a.png.txt", false}};
     for (const Case& c : cases)
         EXPECT_EQ(isAvatarFileType(QLatin1String(c.name)), c.ok) << c.name;
 }

@@ -1,19 +1,19 @@
+#include "app/ui/OptionsPage.h"
+#include "app/AppHint.h"
 #include "app/Book.h"
 #include "app/Password.h"
 #include "app/Settings.h"
-#include "app/AppHint.h"
 #include "app/ui/Hints.h"
-#include "app/ui/OptionsPage.h"
 
 #include "support/FakeUi.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QApplication>
-#include <QKeyEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -98,7 +98,8 @@ TEST_F(OptionsPageTest, ShowsTheOptionsAndWritesChangesBack) {
     EXPECT_EQ(page->eVal()->text(), QStringLiteral("грн"));
 
     QStringList changed;
-    QObject::connect(page.get(), &OptionsPage::optionChanged, [&](const QString& n) { changed << n; });
+    QObject::connect(page.get(), &OptionsPage::optionChanged,
+                     [&](const QString& n) { changed << n; });
     QTest::mouseClick(page->cbNoTableColor(), Qt::LeftButton);
     QTest::mouseClick(page->cbSaveFilters(), Qt::LeftButton);
     page->seRCopy()->setValue(30);

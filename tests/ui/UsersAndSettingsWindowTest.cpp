@@ -1,7 +1,7 @@
 #include "app/AppHint.h"
 #include "app/BookSource.h"
-#include "app/ui/Hints.h"
 #include "app/ui/AvatarPicture.h"
+#include "app/ui/Hints.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/OptionsPage.h"
 #include "app/ui/OptionsPageWiring.h"

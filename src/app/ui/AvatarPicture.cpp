@@ -31,8 +31,8 @@ bool AvatarPicture::showPicture(const QString& path) {
 
 void AvatarPicture::fit() {
     if (!picture_.isNull())
-        setPixmap(picture_.scaled(contentsRect().size(), Qt::KeepAspectRatio,
-                                  Qt::SmoothTransformation));
+        setPixmap(
+            picture_.scaled(contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void AvatarPicture::resizeEvent(QResizeEvent* event) {

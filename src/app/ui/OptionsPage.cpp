@@ -131,11 +131,13 @@ void OptionsPage::bind(QCheckBox* box, bool& option) {
 
 void OptionsPage::showOptions() {
     const AppOptions& o = settings_.options;
-    const std::pair<QCheckBox*, bool> boxes[] = {
-        {cbSaveFilters_, o.cbSaveFilters}, {cbShowTrue_, o.cbShowTrue},
-        {cbRCopy_, o.cbRCopy},             {cbRepSave_, o.cbRepSave},
-        {cbCheckUpdate_, o.cbCheckUpdate}, {cbInPWD_, o.ScbInPWD},
-        {cbNoTableColor_, o.cbNoTableColor}};
+    const std::pair<QCheckBox*, bool> boxes[] = {{cbSaveFilters_, o.cbSaveFilters},
+                                                 {cbShowTrue_, o.cbShowTrue},
+                                                 {cbRCopy_, o.cbRCopy},
+                                                 {cbRepSave_, o.cbRepSave},
+                                                 {cbCheckUpdate_, o.cbCheckUpdate},
+                                                 {cbInPWD_, o.ScbInPWD},
+                                                 {cbNoTableColor_, o.cbNoTableColor}};
     for (const auto& [box, on] : boxes) {
         const QSignalBlocker quiet(box);
         box->setChecked(on);

@@ -16,7 +16,8 @@ namespace velmora {
 
 namespace {
 
-QToolButton* toolButton(const QString& text, const QString& hint, const char* name, QWidget* parent) {
+QToolButton* toolButton(const QString& text, const QString& hint, const char* name,
+                        QWidget* parent) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QLatin1String(name));
     b->setText(text);
@@ -34,11 +35,11 @@ UsersPage::UsersPage(Book& book, Ui& ui, Users& users, QWidget* parent)
 
     auto* usersBox = new QGroupBox(QStringLiteral("Пользователи: "), this);
     usersBox->setAccessibleName(QStringLiteral("Пользователи"));
-    model_ = new TableModel(book_.tbUsers,
-                            {{QStringLiteral("Code"), QStringLiteral("№"), true,
-                              Qt::AlignRight | Qt::AlignVCenter},
-                             {QStringLiteral("Name"), QStringLiteral("Имя")}},
-                            this);
+    model_ = new TableModel(
+        book_.tbUsers,
+        {{QStringLiteral("Code"), QStringLiteral("№"), true, Qt::AlignRight | Qt::AlignVCenter},
+         {QStringLiteral("Name"), QStringLiteral("Имя")}},
+        this);
     grdUsers_ = new TableGrid(model_, usersBox);
     grdUsers_->setObjectName(QStringLiteral("grdUsers"));
     grdUsers_->setAccessibleName(QStringLiteral("grdUsers"));
@@ -48,10 +49,12 @@ UsersPage::UsersPage(Book& book, Ui& ui, Users& users, QWidget* parent)
     navigator_ = new DbNavigator(book_.tbUsers, &ui_, usersBox);
     navigator_->setObjectName(QStringLiteral("navUsers"));
     navigator_->setConfirmDelete(false);
-    refresh_ = toolButton(QStringLiteral("<->"), QStringLiteral("Обновить"), "sbUsersRefresh", usersBox);
-    search_ = toolButton(QStringLiteral("Поиск"), QStringLiteral("Поиск"), "sbUsersSearch", usersBox);
-    help_ = toolButton(QStringLiteral("?"), QStringLiteral("Справка по данному разделу"), "sbUsersHelp",
-                       usersBox);
+    refresh_ =
+        toolButton(QStringLiteral("<->"), QStringLiteral("Обновить"), "sbUsersRefresh", usersBox);
+    search_ =
+        toolButton(QStringLiteral("Поиск"), QStringLiteral("Поиск"), "sbUsersSearch", usersBox);
+    help_ = toolButton(QStringLiteral("?"), QStringLiteral("Справка по данному разделу"),
+                       "sbUsersHelp", usersBox);
 
     auto* bar = new QHBoxLayout;
     bar->setSpacing(2);
