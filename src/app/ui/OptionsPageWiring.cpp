@@ -52,9 +52,12 @@ UsersAndSettings::UsersAndSettings(TMainForm& form)
         if (sizeRestored_) {
             // A size remembered on a larger screen still fits on this one.
             QSize size(settings.options.FormWidth, settings.options.FormHeight);
-            if (const QScreen* screen = form_.screen())
+            const QScreen* screen = form_.screen();
+            if (screen)
                 size = size.boundedTo(screen->availableGeometry().size());
             form_.resize(size);
+            if (screen) // the window opens centred on the screen
+                form_.move(screen->availableGeometry().center() - form_.rect().center());
         }
     };
     hooks.loadIni = [this] { settings.LoadIni(); };
