@@ -2,7 +2,11 @@
 #include "app/Avatar.h"
 #include "app/Book.h"
 #include "app/UserChoice.h"
+#include "books/Accounts.h"
 #include "books/Balance.h"
+#include "journal/EntryDialogs.h"
+#include "journal/ExpenseJournal.h"
+#include "journal/IncomeJournal.h"
 #include "store/TableFile.h"
 
 #include "support/FakeUi.h"
@@ -170,6 +174,39 @@ TEST_F(UsersTest, DeletingAUserTakesAccountsAndJournalRecordsOnly) {
     const int current = book.tbUsers["Code"].asInt();
     EXPECT_TRUE(book.tbCounts.filtered());
     EXPECT_EQ(book.tbCounts.filter(), QStringLiteral("user=%1").arg(current));
+}
+
+// The journals' entry dialogs must not open while a user is deleted.
+class NoEntryDialogs : public EntryDialogs {
+public:
+    bool runExpenseDialog(ExpenseEntryModel&) override { return unexpected(); }
+    bool runIncomeDialog(IncomeEntryModel&) override { return unexpected(); }
+    bool runAccountPicker(AccountPickerModel&) override { return unexpected(); }
+    bool runMonthPicker(MonthPickerModel&) override { return unexpected(); }
+
+private:
+    static bool unexpected() {
+        ADD_FAILURE() << "an entry dialog opened";
+        return false;
+    }
+};
+
+// The same delete with the program's own account and journal handlers in
+// place of the stand-ins: still one question, and no balance moves.
+TEST_F(UsersTest, TheAccountsAndJournalsOwnHandlersStayQuiet) {
+    NoEntryDialogs dialogs;
+    Accounts accounts(book, ui);
+    ExpenseJournal expenses(book, ui, dialogs);
+    IncomeJournal incomes(book, ui, dialogs);
+    goToUser(2);
+    ui.yesNo = {true};
+    ASSERT_TRUE(book.tbUsers.remove());
+    EXPECT_EQ(ui.asked.size(), 1u);
+    EXPECT_EQ(contents(book.tbCounts, "Sum"), (std::map<int, QString>{{1, "100"}, {4, "20"}}));
+    EXPECT_EQ(contents(book.tbRash, "UserPoint"), (std::map<int, QString>{{2, "1"}}));
+    EXPECT_EQ(contents(book.tbInList, "UserPoint"), (std::map<int, QString>{{2, "1"}}));
+    EXPECT_FALSE(book.UserDelFlag);
+    EXPECT_FALSE(book.journalEditGuard);
 }
 
 TEST_F(UsersTest, NoKeepsEverything) {
