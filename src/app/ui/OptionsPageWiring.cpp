@@ -36,11 +36,7 @@ UsersAndSettings::UsersAndSettings(TMainForm& form)
     // The start: the rows, then velmora.ini; the window takes a remembered size.
     settings.hooks.chooseUser = [this](int code) { userChoice.choose(code); };
     settings.hooks.loadAvatar = [this](const QString& path) { imAvatar->showPicture(path); };
-    settings.hooks.hideSections = [&form] {
-        for (const char* name : {"pc_main", "PanelLeft1"})
-            if (auto* w = form.findChild<QWidget*>(QLatin1String(name)))
-                w->setVisible(false);
-    };
+    settings.hooks.hideSections = [&form] { form.hideSections(); };
     settings.hooks.rowApplied.push_back([this](const QString& row) {
         if (row == QLatin1String("FormHeight") || row == QLatin1String("FormWidth"))
             sizeRestored_ = true;
