@@ -30,7 +30,8 @@ struct OptionsHooks {
     std::function<void()> startUpdateTimer;
     // The avatar picture to show, a path beside the program.
     std::function<void(const QString& path)> loadAvatar;
-    // After each row has been applied, for owners that follow rows by name.
+    // After each row has been applied, for owners that follow rows by name;
+    // also when the user changes the option on the options page.
     std::vector<std::function<void(const QString& row)>> rowApplied;
 };
 

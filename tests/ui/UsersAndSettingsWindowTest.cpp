@@ -65,6 +65,18 @@ TEST_F(UsersAndSettingsWindow, PagesArePutIn) {
     EXPECT_TRUE(form->hooks().startPasswordAccepted());
 }
 
+TEST_F(UsersAndSettingsWindow, ChangedOptionsReachTheirOwners) {
+    openWindow();
+    QStringList heard;
+    parts->settings.hooks.rowApplied.push_back([&](const QString& row) { heard << row; });
+    parts->optionsPage->cbNoTableColor()->click();
+    parts->optionsPage->eVal()->setText(QStringLiteral("грн"));
+    emit parts->optionsPage->eVal()->textEdited(QStringLiteral("грн"));
+    EXPECT_EQ(heard, (QStringList{"cbNoTableColor", "eVal"}));
+    EXPECT_TRUE(parts->settings.options.cbNoTableColor);
+    EXPECT_EQ(parts->settings.options.eVal, QStringLiteral("грн"));
+}
+
 TEST_F(UsersAndSettingsWindow, OptionsAndWindowSizeSurviveARestart) {
     openWindow();
     parts->settings.options.eVal = QStringLiteral("грн");

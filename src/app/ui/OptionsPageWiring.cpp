@@ -25,6 +25,12 @@ UsersAndSettings::UsersAndSettings(TMainForm& form)
     form.setPageContent(QStringLiteral("tsCounts"), usersPage);
     optionsPage = new OptionsPage(settings, password);
     form.setPageContent(QStringLiteral("tsOptions"), optionsPage);
+    // A changed option reaches its owners as a restored row does.
+    connect(optionsPage, &OptionsPage::optionChanged, this, [this](const QString& row) {
+        for (const auto& listener : settings.hooks.rowApplied)
+            if (listener)
+                listener(row);
+    });
 
     imAvatar = new AvatarPicture(book, form.ui(), settings);
     if (auto* column = form.findChild<QWidget*>(QStringLiteral("PanelLeft1")))
