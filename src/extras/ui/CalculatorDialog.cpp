@@ -58,6 +58,14 @@ CalculatorDialog::CalculatorDialog(double value, QWidget* parent)
     layout->addLayout(grid);
     eRes_->setText(model_.display());
     eRes_->installEventFilter(this);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+// Every key must reach the window itself, whatever had the focus before.
+void CalculatorDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void CalculatorDialog::press(CalculatorModel::Button button) {
