@@ -42,10 +42,11 @@ double medianOf(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void report(const char* name, const std::vector<double>& samples, double target, const char* unit = "ms") {
+void report(const char* name, const std::vector<double>& samples, double target,
+            const char* unit = "ms") {
     const double worst = samples.empty() ? 0 : *std::max_element(samples.begin(), samples.end());
-    std::printf("%s: %.2f %s (target %.0f, median of %zu, worst %.2f)\n", name, medianOf(samples), unit, target,
-                samples.size(), worst);
+    std::printf("%s: %.2f %s (target %.0f, median of %zu, worst %.2f)\n", name, medianOf(samples),
+                unit, target, samples.size(), worst);
     std::fflush(stdout);
 }
 
@@ -54,9 +55,13 @@ struct SilentUi : Ui {
     void message(const QString&, const QString&) override {}
     bool askYesNo(const QString&, const QString&) override { return true; }
     Answer askYesNoCancel(const QString&, const QString&) override { return Answer::Yes; }
-    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override { return {}; }
+    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override {
+        return {};
+    }
     std::optional<QString> openFile(const QString&, const QString&) override { return {}; }
-    std::optional<QString> saveFile(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> saveFile(const QString&, const QString&, const QString&) override {
+        return {};
+    }
     std::optional<int> chooseColor(int) override { return {}; }
     void openWithSystem(const QString&) override {}
     void setBusy(bool) override {}
@@ -122,7 +127,8 @@ int runJournal(const QString& dir) {
         switches.push_back(elapsedMs([&] { page.setMonth(1 + (i % 12)); }));
     }
     report("journal_filter_and_month_total", switches, 50);
-    std::printf("journal_month_total_text: %s%s\n", qPrintable(page.totalCaption()), qPrintable(page.totalValue()));
+    std::printf("journal_month_total_text: %s%s\n", qPrintable(page.totalCaption()),
+                qPrintable(page.totalValue()));
 
     // Adding through the dialog's model: PrepareNACount, the placeholder,
     // the model reading its four files and memout.lst, the choice, the
@@ -134,7 +140,8 @@ int runJournal(const QString& dir) {
         const int before = book->tbRash.totalRecordCount();
         adds.push_back(elapsedMs([&] { page.addEntry(); }));
         const int account = page.entryExchange().account;
-        if (book->tbRash.totalRecordCount() != before + 1 || !page.entryExchange().confirmed || account == 0)
+        if (book->tbRash.totalRecordCount() != before + 1 || !page.entryExchange().confirmed ||
+            account == 0)
             ++failures;
         else if (i == 0)
             std::printf("journal_add_account: %d now %s\n", account,

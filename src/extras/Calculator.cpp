@@ -86,10 +86,18 @@ void CalculatorModel::equals() {
             return;
         double r = 0;
         switch (lastOper_.unicode()) {
-        case '/': r = *first / *second; break;
-        case '*': r = *first * *second; break;
-        case '-': r = *first - *second; break;
-        default: r = *first + *second; break;
+        case '/':
+            r = *first / *second;
+            break;
+        case '*':
+            r = *first * *second;
+            break;
+        case '-':
+            r = *first - *second;
+            break;
+        default:
+            r = *first + *second;
+            break;
         }
         if (!std::isfinite(r))
             return;
@@ -103,8 +111,16 @@ void CalculatorModel::press(Button button) {
     if (closed_)
         return;
     switch (button) {
-    case Button::D0: case Button::D1: case Button::D2: case Button::D3: case Button::D4:
-    case Button::D5: case Button::D6: case Button::D7: case Button::D8: case Button::D9:
+    case Button::D0:
+    case Button::D1:
+    case Button::D2:
+    case Button::D3:
+    case Button::D4:
+    case Button::D5:
+    case Button::D6:
+    case Button::D7:
+    case Button::D8:
+    case Button::D9:
         setDisplay(display_ + QChar(u'0' + (int(button) - int(Button::D0))));
         break;
     case Button::Separator:
@@ -115,12 +131,24 @@ void CalculatorModel::press(Button button) {
         else if (!display_.isEmpty() && !display_.contains(separator_))
             setDisplay(display_ + separator_);
         break;
-    case Button::Divide: operation(QLatin1Char('/')); break;
-    case Button::Multiply: operation(QLatin1Char('*')); break;
-    case Button::Subtract: operation(QLatin1Char('-')); break;
-    case Button::Add: operation(QLatin1Char('+')); break;
-    case Button::Equals: equals(); break;
-    case Button::Clear: setDisplay(QStringLiteral("0")); break;
+    case Button::Divide:
+        operation(QLatin1Char('/'));
+        break;
+    case Button::Multiply:
+        operation(QLatin1Char('*'));
+        break;
+    case Button::Subtract:
+        operation(QLatin1Char('-'));
+        break;
+    case Button::Add:
+        operation(QLatin1Char('+'));
+        break;
+    case Button::Equals:
+        equals();
+        break;
+    case Button::Clear:
+        setDisplay(QStringLiteral("0"));
+        break;
     case Button::Backspace:
         fromB_ = true;
         if (display_.size() == 1)
@@ -146,25 +174,36 @@ void CalculatorModel::press(Button button) {
 
 std::optional<CalculatorModel::Button> CalculatorModel::buttonForKey(int key, bool keypad) {
     switch (key) {
-    case Qt::Key_Escape: return Button::Cancel;
-    case Qt::Key_Backspace: return Button::Backspace;
-    case Qt::Key_NumLock: return Button::Equals;
-    case Qt::Key_Equal: return keypad ? std::nullopt : std::optional(Button::Equals);
-    default: break;
+    case Qt::Key_Escape:
+        return Button::Cancel;
+    case Qt::Key_Backspace:
+        return Button::Backspace;
+    case Qt::Key_NumLock:
+        return Button::Equals;
+    case Qt::Key_Equal:
+        return keypad ? std::nullopt : std::optional(Button::Equals);
+    default:
+        break;
     }
     if (!keypad)
         return std::nullopt;
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
         return Button(int(Button::D0) + (key - Qt::Key_0));
     switch (key) {
-    case Qt::Key_Slash: return Button::Divide;
-    case Qt::Key_Asterisk: return Button::Multiply;
-    case Qt::Key_Minus: return Button::Subtract;
-    case Qt::Key_Plus: return Button::Add;
+    case Qt::Key_Slash:
+        return Button::Divide;
+    case Qt::Key_Asterisk:
+        return Button::Multiply;
+    case Qt::Key_Minus:
+        return Button::Subtract;
+    case Qt::Key_Plus:
+        return Button::Add;
     case Qt::Key_Period:
     case Qt::Key_Comma:
-    case Qt::Key_Delete: return Button::Separator;
-    default: return std::nullopt;
+    case Qt::Key_Delete:
+        return Button::Separator;
+    default:
+        return std::nullopt;
     }
 }
 

@@ -11,9 +11,26 @@ namespace velmora {
 class CalculatorModel {
 public:
     enum class Button {
-        D0, D1, D2, D3, D4, D5, D6, D7, D8, D9,
-        Separator, Divide, Multiply, Subtract, Add, Equals,
-        Backspace, Clear, Ok, Cancel,
+        D0,
+        D1,
+        D2,
+        D3,
+        D4,
+        D5,
+        D6,
+        D7,
+        D8,
+        D9,
+        Separator,
+        Divide,
+        Multiply,
+        Subtract,
+        Add,
+        Equals,
+        Backspace,
+        Clear,
+        Ok,
+        Cancel,
     };
 
     // Opened on `value`, the number of the calling field.

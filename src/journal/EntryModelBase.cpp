@@ -7,10 +7,10 @@
 
 namespace velmora {
 
-EntryModelBase::EntryModelBase(QString dataFolder, QStringList accountFlagLines, EntryExchange& exchange,
-                               QDate today, const QLocale& locale)
-    : dataFolder_(std::move(dataFolder)), flagLines_(std::move(accountFlagLines)), x_(exchange), today_(today),
-      locale_(locale), tables_(std::make_unique<Tables>()) {
+EntryModelBase::EntryModelBase(QString dataFolder, QStringList accountFlagLines,
+                               EntryExchange& exchange, QDate today, const QLocale& locale)
+    : dataFolder_(std::move(dataFolder)), flagLines_(std::move(accountFlagLines)), x_(exchange),
+      today_(today), locale_(locale), tables_(std::make_unique<Tables>()) {
     if (!dataFolder_.endsWith(QLatin1Char('/')))
         dataFolder_ += QLatin1Char('/');
     locale_.setNumberOptions(QLocale::OmitGroupSeparator);
@@ -112,7 +112,8 @@ std::optional<Money> EntryModelBase::checkAmount(Ui& ui) {
     const auto m = Money::parse(text, locale_);
     // Amounts are positive; a sign can only come from pasted text.
     if (!m || *m < Money()) {
-        ui.message(QStringLiteral("'%1' не является правильным числом").arg(text), QStringLiteral("Ошибка"));
+        ui.message(QStringLiteral("'%1' не является правильным числом").arg(text),
+                   QStringLiteral("Ошибка"));
         return std::nullopt;
     }
     return m->rounded(2);

@@ -16,8 +16,8 @@ class Ui;
 // drop-down and its reaction, the amount field's rules.
 class EntryModelBase {
 public:
-    EntryModelBase(QString dataFolder, QStringList accountFlagLines, EntryExchange& exchange, QDate today,
-                   const QLocale& locale = QLocale());
+    EntryModelBase(QString dataFolder, QStringList accountFlagLines, EntryExchange& exchange,
+                   QDate today, const QLocale& locale = QLocale());
     virtual ~EntryModelBase() = default;
     EntryModelBase(const EntryModelBase&) = delete;
     EntryModelBase& operator=(const EntryModelBase&) = delete;

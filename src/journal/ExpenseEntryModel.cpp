@@ -126,7 +126,8 @@ void ExpenseEntryModel::rememberChoice() {
     if (categories().isEmpty())
         return;
     const int account = currentCode(accounts());
-    lst_.remember(categories().field(u"Name").asText(), account > 0 ? QString::number(account) : QString());
+    lst_.remember(categories().field(u"Name").asText(),
+                  account > 0 ? QString::number(account) : QString());
     lst_.save();
 }
 

@@ -25,10 +25,14 @@ ExpenseJournal::~ExpenseJournal() {
 
 const std::vector<JournalPage::Column>& ExpenseJournal::columns() const {
     static const std::vector<Column> cols = {
-        {QStringLiteral("Категория расхода"), QStringLiteral("_cat"), QStringLiteral("CatPont"), false},
-        {QStringLiteral("Подкатегория"), QStringLiteral("_uncat"), QStringLiteral("UnCatPoint"), false},
-        {QStringLiteral("Пользователь"), QStringLiteral("_user"), QStringLiteral("UserPoint"), false},
-        {QStringLiteral("Списать со счета"), QStringLiteral("_count"), QStringLiteral("CountPoint"), false},
+        {QStringLiteral("Категория расхода"), QStringLiteral("_cat"), QStringLiteral("CatPont"),
+         false},
+        {QStringLiteral("Подкатегория"), QStringLiteral("_uncat"), QStringLiteral("UnCatPoint"),
+         false},
+        {QStringLiteral("Пользователь"), QStringLiteral("_user"), QStringLiteral("UserPoint"),
+         false},
+        {QStringLiteral("Списать со счета"), QStringLiteral("_count"), QStringLiteral("CountPoint"),
+         false},
         {QStringLiteral("Дата"), QStringLiteral("Date"), QStringLiteral("Date"), false},
         {QStringLiteral("Примечание"), QStringLiteral("Info"), QStringLiteral("Info"), false},
         {QStringLiteral("Ед."), QStringLiteral("_ed"), QStringLiteral("CountPoint"), false},

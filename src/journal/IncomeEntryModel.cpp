@@ -112,8 +112,9 @@ void IncomeEntryModel::cancel() {
     lst_.save(); // written back as it was read
 }
 
-AccountPickerModel::AccountPickerModel(QString dataFolder, QStringList accountFlagLines, EntryExchange& exchange,
-                                       QDate today, bool deposit, const QLocale& locale)
+AccountPickerModel::AccountPickerModel(QString dataFolder, QStringList accountFlagLines,
+                                       EntryExchange& exchange, QDate today, bool deposit,
+                                       const QLocale& locale)
     : EntryModelBase(std::move(dataFolder), std::move(accountFlagLines), exchange, today, locale),
       deposit_(deposit) {}
 

@@ -38,8 +38,8 @@ private:
 class AccountPickerModel : public EntryModelBase {
 public:
     // `deposit`: money goes into the account rather than out of it.
-    AccountPickerModel(QString dataFolder, QStringList accountFlagLines, EntryExchange& exchange, QDate today,
-                       bool deposit, const QLocale& locale = QLocale());
+    AccountPickerModel(QString dataFolder, QStringList accountFlagLines, EntryExchange& exchange,
+                       QDate today, bool deposit, const QLocale& locale = QLocale());
 
     void open();
     QString caption() const;

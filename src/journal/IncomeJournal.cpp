@@ -24,8 +24,10 @@ IncomeJournal::~IncomeJournal() {
 
 const std::vector<JournalPage::Column>& IncomeJournal::columns() const {
     static const std::vector<Column> cols = {
-        {QStringLiteral("Источник дохода"), QStringLiteral("_dohod"), QStringLiteral("DohodPont"), false},
-        {QStringLiteral("Пользователь"), QStringLiteral("_user"), QStringLiteral("UserPoint"), false},
+        {QStringLiteral("Источник дохода"), QStringLiteral("_dohod"), QStringLiteral("DohodPont"),
+         false},
+        {QStringLiteral("Пользователь"), QStringLiteral("_user"), QStringLiteral("UserPoint"),
+         false},
         {QStringLiteral("На счет"), QStringLiteral("_count"), QStringLiteral("CountPoint"), false},
         {QStringLiteral("Дата"), QStringLiteral("Date"), QStringLiteral("Date"), false},
         {QStringLiteral("Примечание"), QStringLiteral("Info"), QStringLiteral("Info"), false},

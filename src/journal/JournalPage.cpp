@@ -160,7 +160,8 @@ void JournalPage::addWithPlaceholder(const std::function<bool()>& runDialog,
     t.setFiltered(false);
     t.setIndexFieldNames(QStringLiteral("Code"));
     t.last();
-    const int code = (!t.isEmpty() && !t.field(u"Code").isNull()) ? t.field(u"Code").asInt() + 1 : 1;
+    const int code =
+        (!t.isEmpty() && !t.field(u"Code").isNull()) ? t.field(u"Code").asInt() + 1 : 1;
     book_.InsFlag = true;
     t.insert();
     t.field(u"Code").setInt(code);

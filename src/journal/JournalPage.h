@@ -3,9 +3,9 @@
 #include "journal/EntryExchange.h"
 
 #include <QDate>
-#include <functional>
 #include <QLocale>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -39,11 +39,11 @@ public:
     virtual const std::vector<Column>& columns() const = 0;
 
     // --- The filter bar ---
-    bool allUsers = true;  // "По всем"
-    bool byMonth = false;  // "Фильтровать"
+    bool allUsers = true; // "По всем"
+    bool byMonth = false; // "Фильтровать"
     int month = 1;
     int year = 2000;
-    int chosenUser = 1;    // the page's user in the shared user choice
+    int chosenUser = 1;                           // the page's user in the shared user choice
     QString baseCurrency = QStringLiteral("руб"); // the settings' short name of the base currency
     bool noTableColors = false; // "Не показывать цвета в таблицах"
 
@@ -63,7 +63,7 @@ public:
     const QString& totalValue() const { return totalValue_; }     // lRepR / lRepG
 
     // --- Grid ---
-    void search();                       // "Поиск"
+    void search(); // "Поиск"
     bool orderByTitle(const QString& title);
     // Row colour as 0x00BBGGRR: the item's colour, or the grey stripe of
     // odd rows when colours are off; nothing for the default look.
@@ -75,9 +75,9 @@ public:
     virtual QString exportFileName() const = 0;
 
     // --- Commands ---
-    virtual void addEntry() = 0;     // "Добавить"
-    virtual void editEntry() = 0;    // "Изменить"
-    void deleteEntry();              // "Удалить"
+    virtual void addEntry() = 0;  // "Добавить"
+    virtual void editEntry() = 0; // "Изменить"
+    void deleteEntry();           // "Удалить"
 
 protected:
     virtual QString totalPrefix() const = 0;
@@ -85,7 +85,8 @@ protected:
     // The add step shared by both journals: a placeholder record with the
     // next code, the dialog, then `fill` on confirmation or the placeholder
     // deleted on cancel.
-    void addWithPlaceholder(const std::function<bool()>& runDialog, const std::function<void()>& applyBalance,
+    void addWithPlaceholder(const std::function<bool()>& runDialog,
+                            const std::function<void()>& applyBalance,
                             const std::function<void(Table&)>& fill);
 
     Book& book_;

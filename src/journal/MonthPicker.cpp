@@ -4,19 +4,19 @@ namespace velmora {
 
 const QStringList& MonthPickerModel::monthNames() {
     static const QStringList names = {
-        QStringLiteral("Январь"), QStringLiteral("Февраль"), QStringLiteral("Март"),
-        QStringLiteral("Апрель"), QStringLiteral("Май"),     QStringLiteral("Июнь"),
-        QStringLiteral("Июль"),   QStringLiteral("Август"),  QStringLiteral("Сентябрь"),
-        QStringLiteral("Октябрь"), QStringLiteral("Ноябрь"), QStringLiteral("Декабрь")};
+        QStringLiteral("Январь"),  QStringLiteral("Февраль"), QStringLiteral("Март"),
+        QStringLiteral("Апрель"),  QStringLiteral("Май"),     QStringLiteral("Июнь"),
+        QStringLiteral("Июль"),    QStringLiteral("Август"),  QStringLiteral("Сентябрь"),
+        QStringLiteral("Октябрь"), QStringLiteral("Ноябрь"),  QStringLiteral("Декабрь")};
     return names;
 }
 
 int MonthPickerModel::monthNumber(const QString& name) {
     static const QStringList lower = {
-        QStringLiteral("январь"), QStringLiteral("февраль"), QStringLiteral("март"),
-        QStringLiteral("апрель"), QStringLiteral("май"),     QStringLiteral("июнь"),
-        QStringLiteral("июль"),   QStringLiteral("август"),  QStringLiteral("сентябрь"),
-        QStringLiteral("октябрь"), QStringLiteral("ноябрь"), QStringLiteral("декабрь")};
+        QStringLiteral("январь"),  QStringLiteral("февраль"), QStringLiteral("март"),
+        QStringLiteral("апрель"),  QStringLiteral("май"),     QStringLiteral("июнь"),
+        QStringLiteral("июль"),    QStringLiteral("август"),  QStringLiteral("сентябрь"),
+        QStringLiteral("октябрь"), QStringLiteral("ноябрь"),  QStringLiteral("декабрь")};
     return int(lower.indexOf(name.toLower())) + 1;
 }
 

@@ -8,7 +8,8 @@
 
 namespace velmora {
 
-int64_t monthTotal(const Table& journal, const Table& accounts, int month, int year, std::optional<int> user) {
+int64_t monthTotal(const Table& journal, const Table& accounts, int month, int year,
+                   std::optional<int> user) {
     std::unordered_map<int, double> rates;
     {
         const Column& code = accounts.column(accounts.fieldIndex(u"Code"));

@@ -15,17 +15,28 @@ using B = CalculatorModel::Button;
 
 B button(char k) {
     switch (k) {
-    case ',': return B::Separator;
-    case '/': return B::Divide;
-    case '*': return B::Multiply;
-    case '-': return B::Subtract;
-    case '+': return B::Add;
-    case '=': return B::Equals;
-    case 'B': return B::Backspace;
-    case 'C': return B::Clear;
-    case 'K': return B::Ok;
-    case 'X': return B::Cancel;
-    default: return B(int(B::D0) + (k - '0'));
+    case ',':
+        return B::Separator;
+    case '/':
+        return B::Divide;
+    case '*':
+        return B::Multiply;
+    case '-':
+        return B::Subtract;
+    case '+':
+        return B::Add;
+    case '=':
+        return B::Equals;
+    case 'B':
+        return B::Backspace;
+    case 'C':
+        return B::Clear;
+    case 'K':
+        return B::Ok;
+    case 'X':
+        return B::Cancel;
+    default:
+        return B(int(B::D0) + (k - '0'));
     }
 }
 
@@ -33,7 +44,7 @@ struct Case {
     double start;
     const char* keys;
     const char* display;
-    double value;     // what the field gets back
+    double value; // what the field gets back
     bool accepted;
 };
 
@@ -53,6 +64,7 @@ TEST_P(CalculatorKeys, Sequence) {
     EXPECT_EQ(calc.accepted(), c.accepted) << c.keys;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, CalculatorKeys,
     ::testing::Values(
@@ -87,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{12, "9 9 X", "1299", 12, false},       // Отказ keeps the starting value
         Case{0, "1 2 , K", "12,", 12, true},
         Case{1500.5, "K", "1500,5", 1500.5, true}));
+// clang-format on
 
 TEST(CalculatorKeyMap, KeysAndButtons) {
     struct KeyCase {
@@ -94,14 +107,22 @@ TEST(CalculatorKeyMap, KeysAndButtons) {
         bool keypad;
         std::optional<B> button;
     } cases[] = {
-        {Qt::Key_Escape, false, B::Cancel},     {Qt::Key_Backspace, false, B::Backspace},
-        {Qt::Key_7, true, B::D7},               {Qt::Key_0, true, B::D0},
-        {Qt::Key_7, false, std::nullopt},       {Qt::Key_Return, false, std::nullopt},
-        {Qt::Key_Enter, true, std::nullopt},    {Qt::Key_Slash, true, B::Divide},
-        {Qt::Key_Asterisk, true, B::Multiply},  {Qt::Key_Minus, true, B::Subtract},
-        {Qt::Key_Plus, true, B::Add},           {Qt::Key_Comma, true, B::Separator},
-        {Qt::Key_Period, true, B::Separator},   {Qt::Key_Equal, false, B::Equals},
-        {Qt::Key_NumLock, false, B::Equals},    {Qt::Key_Minus, false, std::nullopt},
+        {Qt::Key_Escape, false, B::Cancel},
+        {Qt::Key_Backspace, false, B::Backspace},
+        {Qt::Key_7, true, B::D7},
+        {Qt::Key_0, true, B::D0},
+        {Qt::Key_7, false, std::nullopt},
+        {Qt::Key_Return, false, std::nullopt},
+        {Qt::Key_Enter, true, std::nullopt},
+        {Qt::Key_Slash, true, B::Divide},
+        {Qt::Key_Asterisk, true, B::Multiply},
+        {Qt::Key_Minus, true, B::Subtract},
+        {Qt::Key_Plus, true, B::Add},
+        {Qt::Key_Comma, true, B::Separator},
+        {Qt::Key_Period, true, B::Separator},
+        {Qt::Key_Equal, false, B::Equals},
+        {Qt::Key_NumLock, false, B::Equals},
+        {Qt::Key_Minus, false, std::nullopt},
     };
     for (const KeyCase& c : cases)
         EXPECT_EQ(CalculatorModel::buttonForKey(c.key, c.keypad), c.button) << c.key;

@@ -14,13 +14,15 @@ protected:
     std::unique_ptr<ExpenseEntryModel> openExpense(int user = 1) {
         x.user = user;
         x.userName = user == 1 ? QStringLiteral("Иван") : QStringLiteral("Мария");
-        auto m = std::make_unique<ExpenseEntryModel>(book.dataFolder(), book.accountFlagLines, x, book.today());
+        auto m = std::make_unique<ExpenseEntryModel>(book.dataFolder(), book.accountFlagLines, x,
+                                                     book.today());
         m->open();
         return m;
     }
     std::unique_ptr<IncomeEntryModel> openIncome(int user = 1) {
         x.user = user;
-        auto m = std::make_unique<IncomeEntryModel>(book.dataFolder(), book.accountFlagLines, x, book.today());
+        auto m = std::make_unique<IncomeEntryModel>(book.dataFolder(), book.accountFlagLines, x,
+                                                    book.today());
         m->open();
         return m;
     }
@@ -34,7 +36,8 @@ protected:
         ASSERT_TRUE(textfile::writeLines(folder.base() + QString::fromUtf8(file), lines));
     }
     QStringList memory(const char* file) {
-        return textfile::readLines(folder.base() + QString::fromUtf8(file)).value_or(QStringList{"<missing>"});
+        return textfile::readLines(folder.base() + QString::fromUtf8(file))
+            .value_or(QStringList{"<missing>"});
     }
 };
 
@@ -106,12 +109,12 @@ TEST_F(EntryModels, MemoryListSelectsTheAccountLastUsedWithTheCategory) {
         int account;
     } cases[] = {
         {{"Продукты", "2"}, 1, 2},
-        {{"Транспорт", "2"}, 1, 1},            // another category's pair
-        {{"Продукты", "3"}, 1, 1},             // inactive, not listed: the default stays
-        {{"Продукты", "0"}, 1, 1},             // 0 means the default
-        {{"Продукты", "abc"}, 1, 1},           // unreadable: ignored
-        {{"Продукты"}, 1, 1},                  // no line after it
-        {{"2", "Продукты", "2", "1"}, 1, 1},   // a code is not a name
+        {{"Транспорт", "2"}, 1, 1},          // another category's pair
+        {{"Продукты", "3"}, 1, 1},           // inactive, not listed: the default stays
+        {{"Продукты", "0"}, 1, 1},           // 0 means the default
+        {{"Продукты", "abc"}, 1, 1},         // unreadable: ignored
+        {{"Продукты"}, 1, 1},                // no line after it
+        {{"2", "Продукты", "2", "1"}, 1, 1}, // a code is not a name
         {{"Продукты", "2", "Транспорт", "1"}, 2, 1},
     };
     for (const Case& c : cases) {
@@ -282,8 +285,9 @@ TEST_F(EntryModels, CreditPresetFixesTheUserAndIsUsedOnce) {
 }
 
 TEST_F(EntryModels, MailPresetSelectsByTheBeginningOfNames) {
-    x.mail = EntryExchange::MailPreset{QStringLiteral("прод"), QStringLiteral("ХЛ"), QStringLiteral("99,9"),
-                                       QStringLiteral("из письма"), QDate(2012, 3, 1)};
+    x.mail = EntryExchange::MailPreset{QStringLiteral("прод"), QStringLiteral("ХЛ"),
+                                       QStringLiteral("99,9"), QStringLiteral("из письма"),
+                                       QDate(2012, 3, 1)};
     auto m = openExpense();
     m->show();
     EXPECT_EQ(m->currentCode(m->categories()), 1);
@@ -301,8 +305,10 @@ TEST_F(EntryModels, AmountFieldTakesDigitsAndTheSeparatorOnly) {
     struct Case {
         QChar c;
         bool ru, en;
-    } cases[] = {{'0', true, true}, {'9', true, true}, {',', true, false}, {'.', false, true},
-                 {'a', false, false}, {'-', false, false}, {' ', false, false}, {QChar(0x0437), false, false}};
+    } cases[] = {{'0', true, true},   {'9', true, true},
+                 {',', true, false},  {'.', false, true},
+                 {'a', false, false}, {'-', false, false},
+                 {' ', false, false}, {QChar(0x0437), false, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(EntryModelBase::acceptsAmountChar(c.c, ru), c.ru) << int(c.c.unicode());
         EXPECT_EQ(EntryModelBase::acceptsAmountChar(c.c, en), c.en) << int(c.c.unicode());
@@ -356,7 +362,7 @@ TEST_F(EntryModels, IncomeItemReactionWaitsUntilTheDialogIsShown) {
     EXPECT_EQ(m->currentCode(m->items()), 1);
     EXPECT_EQ(m->currentCode(m->accounts()), 1); // the default, though "Зарплата" remembers 2
     m->show();
-    m->items().locateInt(u"Code", 2);            // not remembered: the first listed account
+    m->items().locateInt(u"Code", 2); // not remembered: the first listed account
     EXPECT_EQ(m->currentCode(m->accounts()), 1);
     m->items().locateInt(u"Code", 1);
     EXPECT_EQ(m->currentCode(m->accounts()), 2);
@@ -390,7 +396,8 @@ TEST_F(EntryModels, IncomeWithEmptyMemoryKeepsTheDefault) {
 }
 
 TEST_F(EntryModels, IncomePresets) {
-    x.credit = EntryExchange::CreditPreset{QStringLiteral("700"), 2, QDate(2012, 5, 2), QStringLiteral("возврат")};
+    x.credit = EntryExchange::CreditPreset{QStringLiteral("700"), 2, QDate(2012, 5, 2),
+                                           QStringLiteral("возврат")};
     auto m = openIncome();
     EXPECT_EQ(m->userCode(), 2);
     EXPECT_FALSE(m->userChoiceEnabled());
@@ -400,7 +407,10 @@ TEST_F(EntryModels, IncomePresets) {
     EXPECT_TRUE(x.credit->amountText.isEmpty());
 
     x.credit.reset();
-    x.mail = EntryExchange::MailPreset{QStringLiteral("под"), {}, QStringLiteral("50"), QStringLiteral("почта"),
+    x.mail = EntryExchange::MailPreset{QStringLiteral("под"),
+                                       {},
+                                       QStringLiteral("50"),
+                                       QStringLiteral("почта"),
                                        QDate(2012, 3, 2)};
     auto mail = openIncome();
     EXPECT_EQ(mail->currentCode(mail->items()), 2);

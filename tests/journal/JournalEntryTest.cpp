@@ -14,7 +14,8 @@ protected:
     ExpenseJournal journal{book, ui, dialogs};
     Table& rash = book.tbRash;
 
-    void add(int category, int account, const char* amount, const char* note = "", QDate date = {}) {
+    void add(int category, int account, const char* amount, const char* note = "",
+             QDate date = {}) {
         dialogs.expense = expense(ui, category, account, amount, note, date);
         journal.addEntry();
     }
@@ -29,7 +30,8 @@ TEST_F(ExpenseEntries, AddSubtractsFromTheAccountAndFillsTheRecord) {
     EXPECT_EQ(rash.field(u"Code").asInt(), 1);
     EXPECT_EQ(rash.field(u"Summ").asMoney(), money("10.5"));
     EXPECT_EQ(rash.field(u"CatPont").asInt(), 1);
-    EXPECT_EQ(rash.field(u"UnCatPoint").asInt(), 2); // subcategories are listed by name: "Молоко" first
+    EXPECT_EQ(rash.field(u"UnCatPoint").asInt(),
+              2); // subcategories are listed by name: "Молоко" first
     EXPECT_EQ(rash.field(u"CountPoint").asInt(), 1);
     EXPECT_EQ(rash.field(u"UserPoint").asInt(), 1);
     EXPECT_EQ(rash.field(u"Info").asText(), QStringLiteral("хлеб и молоко"));
@@ -69,7 +71,8 @@ TEST_F(ExpenseEntries, DeleteGivesTheAmountBackAndEditMovesTheDifference) {
         return m.choose(ui);
     };
     journal.editEntry();
-    EXPECT_EQ(balance(1), money("92")); // 100 down to 80 would give 20 back; here 12 down to 8 gives 4
+    EXPECT_EQ(balance(1),
+              money("92")); // 100 down to 80 would give 20 back; here 12 down to 8 gives 4
 }
 
 TEST_F(ExpenseEntries, DeclinedDeleteKeepsRecordAndBalance) {
@@ -84,7 +87,8 @@ TEST_F(ExpenseEntries, TypedAmountIsRoundedToCents) {
     struct Case {
         const char* typed;
         const char* stored;
-    } cases[] = {{"10,456", "10.46"}, {"10,454", "10.45"}, {"10,455", "10.46"}, {"0,004", "0"}, {"7", "7"}};
+    } cases[] = {
+        {"10,456", "10.46"}, {"10,454", "10.45"}, {"10,455", "10.46"}, {"0,004", "0"}, {"7", "7"}};
     Money spent;
     for (const Case& c : cases) {
         add(2, 2, c.typed);
@@ -155,11 +159,11 @@ TEST_F(ExpenseEntries, CancelledAddLeavesNoTraceButTheMemoryList) {
 }
 
 TEST_F(ExpenseEntries, NewCodeIsLargestPlusOneEvenWhenFilteredOut) {
-    add(1, 1, "1");                       // user 1
+    add(1, 1, "1"); // user 1
     journal.chosenUser = 2;
-    add(1, 4, "2");                       // user 2, code 2
+    add(1, 4, "2"); // user 2, code 2
     journal.chosenUser = 1;
-    journal.setAllUsers(false);           // UserPoint=1: code 2 is hidden
+    journal.setAllUsers(false); // UserPoint=1: code 2 is hidden
     EXPECT_EQ(rash.recordCount(), 1);
     add(2, 1, "3");
     EXPECT_EQ(rash.filter(), QStringLiteral("UserPoint=1"));

@@ -16,24 +16,57 @@ protected:
 
     void SetUp() override {
         JournalFixture::SetUp();
-        addRow(book.tbRash, {{"Code", 1}, {"CatPont", 1}, {"UnCatPoint", 2}, {"Info", "молоко; кефир"},
-                             {"Date", QDate(2012, 3, 1)}, {"Month", 3}, {"Year", 2012}, {"UserPoint", 1},
-                             {"CountPoint", 1}, {"Summ", "10.5"}});
-        addRow(book.tbRash, {{"Code", 2}, {"CatPont", 2}, {"Date", QDate(2012, 3, 2)}, {"Month", 3},
-                             {"Year", 2012}, {"UserPoint", 2}, {"CountPoint", 4}, {"Summ", "1500"}});
-        addRow(book.tbRash, {{"Code", 3}, {"CatPont", 2}, {"UnCatPoint", 3}, {"Info", "проезд"},
-                             {"Date", QDate(2011, 12, 31)}, {"Month", 12}, {"Year", 2011}, {"UserPoint", 2},
-                             {"CountPoint", 3}, {"Summ", "0.0125"}});
-        addRow(book.tbInList, {{"Code", 1}, {"DohodPont", 1}, {"Info", "аванс"}, {"Date", QDate(2012, 3, 5)},
-                               {"Month", 3}, {"Year", 2012}, {"UserPoint", 1}, {"CountPoint", 1},
+        addRow(book.tbRash, {{"Code", 1},
+                             {"CatPont", 1},
+                             {"UnCatPoint", 2},
+                             {"Info", "молоко; кефир"},
+                             {"Date", QDate(2012, 3, 1)},
+                             {"Month", 3},
+                             {"Year", 2012},
+                             {"UserPoint", 1},
+                             {"CountPoint", 1},
+                             {"Summ", "10.5"}});
+        addRow(book.tbRash, {{"Code", 2},
+                             {"CatPont", 2},
+                             {"Date", QDate(2012, 3, 2)},
+                             {"Month", 3},
+                             {"Year", 2012},
+                             {"UserPoint", 2},
+                             {"CountPoint", 4},
+                             {"Summ", "1500"}});
+        addRow(book.tbRash, {{"Code", 3},
+                             {"CatPont", 2},
+                             {"UnCatPoint", 3},
+                             {"Info", "проезд"},
+                             {"Date", QDate(2011, 12, 31)},
+                             {"Month", 12},
+                             {"Year", 2011},
+                             {"UserPoint", 2},
+                             {"CountPoint", 3},
+                             {"Summ", "0.0125"}});
+        addRow(book.tbInList, {{"Code", 1},
+                               {"DohodPont", 1},
+                               {"Info", "аванс"},
+                               {"Date", QDate(2012, 3, 5)},
+                               {"Month", 3},
+                               {"Year", 2012},
+                               {"UserPoint", 1},
+                               {"CountPoint", 1},
                                {"Summ", "25000.75"}});
-        addRow(book.tbInList, {{"Code", 2}, {"DohodPont", 2}, {"Date", QDate(2012, 3, 8)}, {"Month", 3},
-                               {"Year", 2012}, {"UserPoint", 2}, {"CountPoint", 4}, {"Summ", "300"}});
+        addRow(book.tbInList, {{"Code", 2},
+                               {"DohodPont", 2},
+                               {"Date", QDate(2012, 3, 8)},
+                               {"Month", 3},
+                               {"Year", 2012},
+                               {"UserPoint", 2},
+                               {"CountPoint", 4},
+                               {"Summ", "300"}});
     }
 
     // The expected file, as the program writes it: CR LF, the system's encoding.
     static QByteArray expected(const char* name) {
-        const QByteArray lf = readAll(dataDir() + QStringLiteral("export/") + QString::fromUtf8(name));
+        const QByteArray lf =
+            readAll(dataDir() + QStringLiteral("export/") + QString::fromUtf8(name));
         EXPECT_FALSE(lf.isEmpty()) << name;
         QString text = QString::fromUtf8(lf);
         text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));

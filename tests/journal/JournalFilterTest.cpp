@@ -20,12 +20,15 @@ TEST(JournalFilterText, FourCombinations) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(journalFilterText(c.allUsers, c.byMonth, 2, 3, 2012), QString::fromUtf8(c.text));
-    EXPECT_EQ(journalFilterText(false, true, 12, 11, 1999), QStringLiteral("UserPoint=12 and month=11 and year=1999"));
+    EXPECT_EQ(journalFilterText(false, true, 12, 11, 1999),
+              QStringLiteral("UserPoint=12 and month=11 and year=1999"));
 }
 
 TEST(JournalFilterText, TotalCaptionHasATwoDigitMonth) {
-    EXPECT_EQ(monthTotalCaption(QStringLiteral("Доход за "), 3, 2012), QStringLiteral("Доход за 03.2012 = "));
-    EXPECT_EQ(monthTotalCaption(QStringLiteral("Расход за "), 10, 2012), QStringLiteral("Расход за 10.2012 = "));
+    EXPECT_EQ(monthTotalCaption(QStringLiteral("Доход за "), 3, 2012),
+              QStringLiteral("Доход за 03.2012 = "));
+    EXPECT_EQ(monthTotalCaption(QStringLiteral("Расход за "), 10, 2012),
+              QStringLiteral("Расход за 10.2012 = "));
 }
 
 class JournalPages : public JournalFixture {
@@ -34,9 +37,16 @@ protected:
     IncomeJournal incomes{book, ui, dialogs};
 
     // Records written directly, as the program's own walks do.
-    void entry(Table& t, int code, int user, int account, const char* summ, QDate date, const char* note = "") {
-        addRow(t, {{"Code", code}, {"UserPoint", user}, {"CountPoint", account}, {"Summ", summ}, {"Date", date},
-                   {"Month", date.month()}, {"Year", date.year()}, {"Info", note},
+    void entry(Table& t, int code, int user, int account, const char* summ, QDate date,
+               const char* note = "") {
+        addRow(t, {{"Code", code},
+                   {"UserPoint", user},
+                   {"CountPoint", account},
+                   {"Summ", summ},
+                   {"Date", date},
+                   {"Month", date.month()},
+                   {"Year", date.year()},
+                   {"Info", note},
                    {t.hasField(u"CatPont") ? "CatPont" : "DohodPont", 1}});
     }
     static QList<int> codes(Table& t) {
@@ -119,7 +129,7 @@ TEST_F(JournalPages, MonthTotalConvertsByRateAndRoundsHalfToEven) {
         {{{1, "10.5"}}, "10"},
         {{{1, "11.5"}}, "12"},
         {{{1, "0.4"}, {2, "0.1"}}, "0"},
-        {{{6, "1"}}, "1"},                 // Kurs 0 counts as 1
+        {{{6, "1"}}, "1"}, // Kurs 0 counts as 1
         {{}, "0"},
     };
     addRow(book.tbCounts, {{"Code", 5}, {"User", 1}, {"Name", "Без курса"}});
@@ -132,7 +142,8 @@ TEST_F(JournalPages, MonthTotalConvertsByRateAndRoundsHalfToEven) {
         entry(book.tbRash, ++code, 1, 1, "1000", QDate(2012, 4, 10)); // another month
         entry(book.tbRash, ++code, 1, 1, "1000", QDate(2011, 3, 10)); // another year
         expenses.updateMonthTotal();
-        EXPECT_EQ(expenses.totalValue(), QString::fromUtf8(c.total) + QStringLiteral(" руб")) << c.total;
+        EXPECT_EQ(expenses.totalValue(), QString::fromUtf8(c.total) + QStringLiteral(" руб"))
+            << c.total;
     }
 }
 
@@ -168,8 +179,11 @@ TEST_F(JournalPages, SearchFindsNoteByBeginningIgnoringCase) {
     struct Case {
         std::optional<QString> answer;
         int current;
-    } cases[] = {{QStringLiteral("ОБУ"), 2}, {QStringLiteral("кафе"), 3}, {std::nullopt, 3},
-                 {QStringLiteral("нет"), 3}, {QStringLiteral("об"), 1}};
+    } cases[] = {{QStringLiteral("ОБУ"), 2},
+                 {QStringLiteral("кафе"), 3},
+                 {std::nullopt, 3},
+                 {QStringLiteral("нет"), 3},
+                 {QStringLiteral("об"), 1}};
     for (const Case& c : cases) {
         ui.inputs.push_back(c.answer);
         expenses.search();
@@ -183,10 +197,14 @@ TEST_F(JournalPages, TitleClickOrdersByTheStoredField) {
     struct Case {
         const char* title;
         const char* field;
-    } expenseCases[] = {{"Категория расхода", "CatPont"}, {"Подкатегория", "UnCatPoint"},
-                        {"Пользователь", "UserPoint"},    {"Списать со счета", "CountPoint"},
-                        {"Дата", "Date"},                 {"Примечание", "Info"},
-                        {"Ед.", "CountPoint"},            {"Сумма", "Summ"}};
+    } expenseCases[] = {{"Категория расхода", "CatPont"},
+                        {"Подкатегория", "UnCatPoint"},
+                        {"Пользователь", "UserPoint"},
+                        {"Списать со счета", "CountPoint"},
+                        {"Дата", "Date"},
+                        {"Примечание", "Info"},
+                        {"Ед.", "CountPoint"},
+                        {"Сумма", "Summ"}};
     for (const Case& c : expenseCases) {
         EXPECT_TRUE(expenses.orderByTitle(QString::fromUtf8(c.title)));
         EXPECT_EQ(book.tbRash.indexFieldNames(), QString::fromUtf8(c.field));
@@ -220,9 +238,9 @@ TEST(MonthPicker, ProposesTwoMonthsBack) {
     struct Case {
         QDate today;
         const char* month;
-    } cases[] = {{QDate(2012, 5, 20), "Март"},    {QDate(2012, 2, 10), "Январь"},
-                 {QDate(2012, 1, 31), "Январь"},  {QDate(2012, 3, 1), "Январь"},
-                 {QDate(2012, 4, 1), "Февраль"},  {QDate(2012, 12, 31), "Октябрь"}};
+    } cases[] = {{QDate(2012, 5, 20), "Март"},   {QDate(2012, 2, 10), "Январь"},
+                 {QDate(2012, 1, 31), "Январь"}, {QDate(2012, 3, 1), "Январь"},
+                 {QDate(2012, 4, 1), "Февраль"}, {QDate(2012, 12, 31), "Октябрь"}};
     for (const Case& c : cases) {
         MonthPickerModel m(c.today);
         EXPECT_EQ(m.month, QString::fromUtf8(c.month)) << c.today.toString().toStdString();
@@ -244,7 +262,8 @@ TEST(MonthPicker, ChoiceGivesMonthNumberAndYearAsText) {
     m.cancel();
     EXPECT_FALSE(m.confirmed());
     for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(MonthPickerModel::monthNumber(MonthPickerModel::monthNames()[i].toUpper()), i + 1);
+        EXPECT_EQ(MonthPickerModel::monthNumber(MonthPickerModel::monthNames()[i].toUpper()),
+                  i + 1);
     EXPECT_EQ(MonthPickerModel::monthNumber(QStringLiteral("Мартобрь")), 0);
 }
 

@@ -108,20 +108,37 @@ protected:
         for (const Value& v : values) {
             Field f = t.field(QString::fromUtf8(v.field));
             switch (f.type()) {
-            case FieldType::Text: f.setText(v.value.toString()); break;
-            case FieldType::Money: f.setMoney(*Money::parse(v.value.toString(), QLocale::c())); break;
-            case FieldType::Bool: f.setBool(v.value.toBool()); break;
-            case FieldType::Date: f.setDate(v.value.toDate()); break;
-            default: f.setInt(v.value.toInt());
+            case FieldType::Text:
+                f.setText(v.value.toString());
+                break;
+            case FieldType::Money:
+                f.setMoney(*Money::parse(v.value.toString(), QLocale::c()));
+                break;
+            case FieldType::Bool:
+                f.setBool(v.value.toBool());
+                break;
+            case FieldType::Date:
+                f.setDate(v.value.toDate());
+                break;
+            default:
+                f.setInt(v.value.toInt());
             }
         }
         t.post();
         book.InsFlag = false;
     }
-    void addUser(int code, const char* name) { addRow(book.tbUsers, {{"Code", code}, {"Name", name}}); }
-    void addAccount(int code, int user, const char* name, const char* unit, double kurs, bool main, double sum) {
-        addRow(book.tbCounts, {{"Code", code}, {"User", user}, {"Name", name}, {"Long", unit},
-                               {"Kurs", QString::number(kurs)}, {"Main", main}, {"Sum", QString::number(sum)}});
+    void addUser(int code, const char* name) {
+        addRow(book.tbUsers, {{"Code", code}, {"Name", name}});
+    }
+    void addAccount(int code, int user, const char* name, const char* unit, double kurs, bool main,
+                    double sum) {
+        addRow(book.tbCounts, {{"Code", code},
+                               {"User", user},
+                               {"Name", name},
+                               {"Long", unit},
+                               {"Kurs", QString::number(kurs)},
+                               {"Main", main},
+                               {"Sum", QString::number(sum)}});
     }
     void setInactive(int code, bool inactive) {
         book.tbCounts.setFiltered(false);
@@ -139,10 +156,13 @@ protected:
         EXPECT_TRUE(book.tbCounts.locateInt(u"Code", account));
         return book.tbCounts.field(u"Sum").asMoney();
     }
-    static Money money(const char* text) { return *Money::parse(QString::fromUtf8(text), QLocale::c()); }
+    static Money money(const char* text) {
+        return *Money::parse(QString::fromUtf8(text), QLocale::c());
+    }
 
     // An expense entered through the dialog: category, account by code, amount text.
-    static std::function<bool(ExpenseEntryModel&)> expense(FakeUi& ui, int category, int account, const char* amount,
+    static std::function<bool(ExpenseEntryModel&)> expense(FakeUi& ui, int category, int account,
+                                                           const char* amount,
                                                            const char* note = "", QDate date = {}) {
         return [&ui, category, account, amount, note, date](ExpenseEntryModel& m) {
             m.categories().locateInt(u"Code", category);

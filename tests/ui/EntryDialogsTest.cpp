@@ -40,7 +40,8 @@ protected:
         x.user = 1;
         x.userName = QStringLiteral("Иван");
         x.editMode = edit;
-        auto m = std::make_unique<ExpenseEntryModel>(book.dataFolder(), book.accountFlagLines, x, book.today());
+        auto m = std::make_unique<ExpenseEntryModel>(book.dataFolder(), book.accountFlagLines, x,
+                                                     book.today());
         m->open();
         return m;
     }
@@ -53,7 +54,8 @@ protected:
     static void maybeSnapshot(QWidget& w, const char* name) {
         const QString dir = qEnvironmentVariable("VELMORA_SNAPSHOTS");
         if (!dir.isEmpty())
-            w.grab().save(dir + QLatin1Char('/') + QString::fromUtf8(name) + QStringLiteral(".png"));
+            w.grab().save(dir + QLatin1Char('/') + QString::fromUtf8(name) +
+                          QStringLiteral(".png"));
     }
 };
 
@@ -160,8 +162,8 @@ TEST_F(EntryDialogs, CalculatorKeysReachTheModel) {
     QTest::keyClick(&calc, Qt::Key_3, Qt::KeypadModifier);
     QTest::keyClick(&calc, Qt::Key_Minus, Qt::KeypadModifier);
     QTest::keyClick(&calc, Qt::Key_5, Qt::KeypadModifier);
-    QTest::keyClick(&calc, Qt::Key_7);              // the main keyboard's digits do nothing
-    QTest::keyClick(&calc, Qt::Key_Return);         // nor does Enter
+    QTest::keyClick(&calc, Qt::Key_7);      // the main keyboard's digits do nothing
+    QTest::keyClick(&calc, Qt::Key_Return); // nor does Enter
     EXPECT_TRUE(calc.isVisible());
     EXPECT_EQ(calc.display()->text(), QStringLiteral("5"));
     QTest::keyClick(&calc, Qt::Key_NumLock);
@@ -187,10 +189,23 @@ TEST_F(EntryDialogs, MonthPickerTakesNoTypingAndReturnsTheChoice) {
 }
 
 TEST_F(EntryDialogs, JournalPageShowsColoursTotalsAndUnchecksTheFilter) {
-    addRow(book.tbRash, {{"Code", 1}, {"CatPont", 1}, {"Date", QDate(2012, 3, 1)}, {"Month", 3}, {"Year", 2012},
-                         {"UserPoint", 1}, {"CountPoint", 1}, {"Summ", "10.5"}, {"Info", "хлеб"}});
-    addRow(book.tbRash, {{"Code", 2}, {"CatPont", 2}, {"Date", QDate(2012, 3, 2)}, {"Month", 3}, {"Year", 2012},
-                         {"UserPoint", 1}, {"CountPoint", 3}, {"Summ", "2"}});
+    addRow(book.tbRash, {{"Code", 1},
+                         {"CatPont", 1},
+                         {"Date", QDate(2012, 3, 1)},
+                         {"Month", 3},
+                         {"Year", 2012},
+                         {"UserPoint", 1},
+                         {"CountPoint", 1},
+                         {"Summ", "10.5"},
+                         {"Info", "хлеб"}});
+    addRow(book.tbRash, {{"Code", 2},
+                         {"CatPont", 2},
+                         {"Date", QDate(2012, 3, 2)},
+                         {"Month", 3},
+                         {"Year", 2012},
+                         {"UserPoint", 1},
+                         {"CountPoint", 3},
+                         {"Summ", "2"}});
     ExpenseJournal journal(book, ui, dialogs);
     journal.updateMonthTotal();
     JournalPageWidget page(JournalPageWidget::Kind::Expense, journal, book, ui, nullptr);
@@ -198,12 +213,16 @@ TEST_F(EntryDialogs, JournalPageShowsColoursTotalsAndUnchecksTheFilter) {
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     QAbstractItemModel* model = page.grid()->model();
-    EXPECT_EQ(model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Категория расхода"));
-    EXPECT_EQ(model->headerData(7, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Сумма"));
-    EXPECT_EQ(model->data(model->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xC0, 0xFF, 0xC0));
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Категория расхода"));
+    EXPECT_EQ(model->headerData(7, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Сумма"));
+    EXPECT_EQ(model->data(model->index(0, 0), Qt::BackgroundRole).value<QColor>(),
+              QColor(0xC0, 0xFF, 0xC0));
     EXPECT_FALSE(model->data(model->index(1, 0), Qt::BackgroundRole).isValid());
     EXPECT_EQ(page.totalCaption()->text(), QStringLiteral("Расход за 03.2012 = "));
-    EXPECT_EQ(page.totalValue()->text(), QStringLiteral("70 руб")); // 10.5 + 2 * 30 = 70.5, half to even
+    EXPECT_EQ(page.totalValue()->text(),
+              QStringLiteral("70 руб")); // 10.5 + 2 * 30 = 70.5, half to even
     maybeSnapshot(page, "expense_page");
 
     page.byMonthBox()->setChecked(true);

@@ -117,7 +117,8 @@ TEST_F(JournalWindowRestored, SettingsRowsRestoreTheFilterBar) {
     EXPECT_TRUE(expense->byMonthBox()->isChecked());
     EXPECT_EQ(expense->monthBox()->value(), 5);
     EXPECT_EQ(expense->yearBox()->value(), 2020);
-    EXPECT_EQ(form->book().tbRash.filter(), QStringLiteral("UserPoint=2 and month=5 and year=2020"));
+    EXPECT_EQ(form->book().tbRash.filter(),
+              QStringLiteral("UserPoint=2 and month=5 and year=2020"));
     EXPECT_EQ(expense->totalCaption()->text(), QStringLiteral("Расход за 05.2020 = "));
     EXPECT_TRUE(expense->totalValue()->text().endsWith(QStringLiteral(" грн")));
     // The other journal keeps its own state.

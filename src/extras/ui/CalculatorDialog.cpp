@@ -34,16 +34,26 @@ CalculatorDialog::CalculatorDialog(double value, QWidget* parent)
     };
     const QString sep(model_.separator());
     const Key keys[] = {
-        {QStringLiteral("Backspace"), B::Backspace, 0, 0, 2}, {QStringLiteral("CE"), B::Clear, 0, 2, 2},
-        {QStringLiteral("7"), B::D7, 1, 0, 1}, {QStringLiteral("8"), B::D8, 1, 1, 1},
-        {QStringLiteral("9"), B::D9, 1, 2, 1}, {QStringLiteral("/"), B::Divide, 1, 3, 1},
-        {QStringLiteral("4"), B::D4, 2, 0, 1}, {QStringLiteral("5"), B::D5, 2, 1, 1},
-        {QStringLiteral("6"), B::D6, 2, 2, 1}, {QStringLiteral("*"), B::Multiply, 2, 3, 1},
-        {QStringLiteral("1"), B::D1, 3, 0, 1}, {QStringLiteral("2"), B::D2, 3, 1, 1},
-        {QStringLiteral("3"), B::D3, 3, 2, 1}, {QStringLiteral("-"), B::Subtract, 3, 3, 1},
-        {QStringLiteral("0"), B::D0, 4, 0, 1}, {QStringLiteral(","), B::Separator, 4, 1, 1},
-        {QStringLiteral("="), B::Equals, 4, 2, 1}, {QStringLiteral("+"), B::Add, 4, 3, 1},
-        {QStringLiteral("OK"), B::Ok, 5, 0, 2}, {QStringLiteral("Отказ"), B::Cancel, 5, 2, 2},
+        {QStringLiteral("Backspace"), B::Backspace, 0, 0, 2},
+        {QStringLiteral("CE"), B::Clear, 0, 2, 2},
+        {QStringLiteral("7"), B::D7, 1, 0, 1},
+        {QStringLiteral("8"), B::D8, 1, 1, 1},
+        {QStringLiteral("9"), B::D9, 1, 2, 1},
+        {QStringLiteral("/"), B::Divide, 1, 3, 1},
+        {QStringLiteral("4"), B::D4, 2, 0, 1},
+        {QStringLiteral("5"), B::D5, 2, 1, 1},
+        {QStringLiteral("6"), B::D6, 2, 2, 1},
+        {QStringLiteral("*"), B::Multiply, 2, 3, 1},
+        {QStringLiteral("1"), B::D1, 3, 0, 1},
+        {QStringLiteral("2"), B::D2, 3, 1, 1},
+        {QStringLiteral("3"), B::D3, 3, 2, 1},
+        {QStringLiteral("-"), B::Subtract, 3, 3, 1},
+        {QStringLiteral("0"), B::D0, 4, 0, 1},
+        {QStringLiteral(","), B::Separator, 4, 1, 1},
+        {QStringLiteral("="), B::Equals, 4, 2, 1},
+        {QStringLiteral("+"), B::Add, 4, 3, 1},
+        {QStringLiteral("OK"), B::Ok, 5, 0, 2},
+        {QStringLiteral("Отказ"), B::Cancel, 5, 2, 2},
     };
     auto* grid = new QGridLayout;
     for (const Key& k : keys) {
@@ -80,8 +90,8 @@ void CalculatorDialog::press(CalculatorModel::Button button) {
 }
 
 void CalculatorDialog::keyPressEvent(QKeyEvent* event) {
-    const auto button =
-        CalculatorModel::buttonForKey(event->key(), event->modifiers().testFlag(Qt::KeypadModifier));
+    const auto button = CalculatorModel::buttonForKey(
+        event->key(), event->modifiers().testFlag(Qt::KeypadModifier));
     if (button)
         press(*button);
     event->accept(); // Enter and everything else: no effect

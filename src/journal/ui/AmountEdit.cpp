@@ -29,9 +29,10 @@ QToolButton* makeCalculatorButton(QWidget* parent, std::function<double()> start
     b->setStatusTip(QStringLiteral("Калькулятор"));
     b->setAccessibleName(QStringLiteral("Калькулятор"));
     b->setObjectName(QStringLiteral("sbCalc"));
-    QObject::connect(b, &QToolButton::clicked, parent, [parent, start = std::move(start), finish = std::move(finish)] {
-        finish(runCalculator(start(), parent));
-    });
+    QObject::connect(b, &QToolButton::clicked, parent,
+                     [parent, start = std::move(start), finish = std::move(finish)] {
+                         finish(runCalculator(start(), parent));
+                     });
     return b;
 }
 

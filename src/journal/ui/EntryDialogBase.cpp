@@ -59,27 +59,30 @@ QWidget* EntryDialogBase::buildUserLine() {
 QGroupBox* EntryDialogBase::buildAccounts(const QString& title, bool withBalance) {
     auto* group = new QGroupBox(title, this);
     auto* v = new QVBoxLayout(group);
-    std::vector<TableModel::ColumnSpec> cols = {{QStringLiteral("Name"), QStringLiteral("Название"), true},
-                                                {QStringLiteral("Long"), QStringLiteral("Сокр."), true}};
+    std::vector<TableModel::ColumnSpec> cols = {
+        {QStringLiteral("Name"), QStringLiteral("Название"), true},
+        {QStringLiteral("Long"), QStringLiteral("Сокр."), true}};
     if (withBalance)
-        cols.push_back({QStringLiteral("Sum"), QStringLiteral("Остаток"), true, Qt::AlignRight | Qt::AlignVCenter});
+        cols.push_back({QStringLiteral("Sum"), QStringLiteral("Остаток"), true,
+                        Qt::AlignRight | Qt::AlignVCenter});
     auto* model = new TableModel(base_.accounts(), cols, group);
     // The default account in bold; inactive ones (listed only while editing) in silver.
-    model->setStyler([this, model](size_t row, int, int column) -> std::optional<TableModel::RowStyle> {
-        if (!base_.accountsEnabled())
-            return std::nullopt;
-        Table& t = model->table();
-        TableModel::RowStyle style;
-        if (t.boolAt(row, t.fieldIndex(u"Main"))) {
-            style.bold = true;
-            style.background = QColor(Qt::white);
-            style.foreground = QColor(Qt::black);
-        }
-        if (t.intAt(row, t.fieldIndex(u"_a")) == 1)
-            style.foreground = QColor(192, 192, 192);
-        (void)column;
-        return style;
-    });
+    model->setStyler(
+        [this, model](size_t row, int, int column) -> std::optional<TableModel::RowStyle> {
+            if (!base_.accountsEnabled())
+                return std::nullopt;
+            Table& t = model->table();
+            TableModel::RowStyle style;
+            if (t.boolAt(row, t.fieldIndex(u"Main"))) {
+                style.bold = true;
+                style.background = QColor(Qt::white);
+                style.foreground = QColor(Qt::black);
+            }
+            if (t.intAt(row, t.fieldIndex(u"_a")) == 1)
+                style.foreground = QColor(192, 192, 192);
+            (void)column;
+            return style;
+        });
     accountsGrid_ = new TableGrid(model, group);
     accountsGrid_->setObjectName(QStringLiteral("grdCounts"));
     accountsGrid_->setAccessibleName(title.trimmed());

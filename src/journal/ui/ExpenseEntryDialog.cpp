@@ -19,11 +19,12 @@ namespace velmora {
 namespace {
 
 // A list with its quick-search field below it.
-QGroupBox* listGroup(QWidget* parent, const QString& title, TableGrid*& grid, QLineEdit*& search, Table& table,
-                     const QString& gridName) {
+QGroupBox* listGroup(QWidget* parent, const QString& title, TableGrid*& grid, QLineEdit*& search,
+                     Table& table, const QString& gridName) {
     auto* group = new QGroupBox(title, parent);
     auto* v = new QVBoxLayout(group);
-    auto* model = new TableModel(table, {{QStringLiteral("Name"), QStringLiteral("Наименование"), true}}, group);
+    auto* model = new TableModel(
+        table, {{QStringLiteral("Name"), QStringLiteral("Наименование"), true}}, group);
     grid = new TableGrid(model, group);
     grid->setObjectName(gridName);
     grid->setAccessibleName(title.trimmed());
@@ -56,11 +57,11 @@ ExpenseEntryDialog::ExpenseEntryDialog(ExpenseEntryModel& model, Ui& ui, QWidget
 
     auto* lists = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    left->addWidget(listGroup(this, QStringLiteral("Наименование категории: "), catGrid_, catSearch_,
-                              model.categories(), QStringLiteral("grdCat")),
+    left->addWidget(listGroup(this, QStringLiteral("Наименование категории: "), catGrid_,
+                              catSearch_, model.categories(), QStringLiteral("grdCat")),
                     3);
-    left->addWidget(listGroup(this, QStringLiteral("Наименование подкатегории: "), subGrid_, subSearch_,
-                              model.subcategories(), QStringLiteral("grdUnCat")),
+    left->addWidget(listGroup(this, QStringLiteral("Наименование подкатегории: "), subGrid_,
+                              subSearch_, model.subcategories(), QStringLiteral("grdUnCat")),
                     2);
     lists->addLayout(left, 1);
     QGroupBox* accounts = buildAccounts(QStringLiteral("Списать со счета: "), true);
@@ -88,10 +89,14 @@ ExpenseEntryDialog::ExpenseEntryDialog(ExpenseEntryModel& model, Ui& ui, QWidget
     if (!model.accountsEnabled())
         greyAccounts(accounts);
 
-    connect(catSearch_, &QLineEdit::textChanged, this, [this](const QString& t) { model_.searchCategory(t); });
-    connect(subSearch_, &QLineEdit::textChanged, this, [this](const QString& t) { model_.searchSubcategory(t); });
-    connect(catGrid_, &TableGrid::titleClicked, this, [this](int) { model_.orderCategoriesByName(); });
-    connect(subGrid_, &TableGrid::titleClicked, this, [this](int) { model_.orderSubcategoriesByName(); });
+    connect(catSearch_, &QLineEdit::textChanged, this,
+            [this](const QString& t) { model_.searchCategory(t); });
+    connect(subSearch_, &QLineEdit::textChanged, this,
+            [this](const QString& t) { model_.searchSubcategory(t); });
+    connect(catGrid_, &TableGrid::titleClicked, this,
+            [this](int) { model_.orderCategoriesByName(); });
+    connect(subGrid_, &TableGrid::titleClicked, this,
+            [this](int) { model_.orderSubcategoriesByName(); });
     watchKeys();
 }
 

@@ -28,8 +28,8 @@ IncomeEntryDialog::IncomeEntryDialog(IncomeEntryModel& model, Ui& ui, QWidget* p
     auto* lists = new QHBoxLayout;
     auto* items = new QGroupBox(QStringLiteral("Источник дохода: "), this);
     auto* iv = new QVBoxLayout(items);
-    auto* itemModel =
-        new TableModel(model.items(), {{QStringLiteral("Name"), QStringLiteral("Наименование"), true}}, items);
+    auto* itemModel = new TableModel(
+        model.items(), {{QStringLiteral("Name"), QStringLiteral("Наименование"), true}}, items);
     // Each item in its own colour, black text.
     itemModel->setStyler([itemModel](size_t row, int, int) -> std::optional<TableModel::RowStyle> {
         Table& t = itemModel->table();

@@ -10,12 +10,14 @@
 namespace velmora {
 
 JournalModule::JournalModule(TMainForm& form, UserChoice* choice, Settings* settings)
-    : QObject(&form), form_(form), dialogs_(form.ui(), &form), expenses_(form.book(), form.ui(), dialogs_),
-      incomes_(form.book(), form.ui(), dialogs_) {
+    : QObject(&form), form_(form), dialogs_(form.ui(), &form),
+      expenses_(form.book(), form.ui(), dialogs_), incomes_(form.book(), form.ui(), dialogs_) {
     setObjectName(QStringLiteral("JournalModule"));
     Book& book = form.book();
-    expensePage_ = new JournalPageWidget(JournalPageWidget::Kind::Expense, expenses_, book, form.ui(), choice);
-    incomePage_ = new JournalPageWidget(JournalPageWidget::Kind::Income, incomes_, book, form.ui(), choice);
+    expensePage_ =
+        new JournalPageWidget(JournalPageWidget::Kind::Expense, expenses_, book, form.ui(), choice);
+    incomePage_ =
+        new JournalPageWidget(JournalPageWidget::Kind::Income, incomes_, book, form.ui(), choice);
     for (JournalPageWidget* page : {expensePage_.data(), incomePage_.data()}) {
         page->showTip = [this] {
             if (showTip)
@@ -32,7 +34,8 @@ JournalModule::JournalModule(TMainForm& form, UserChoice* choice, Settings* sett
     ShellHooks& hooks = form.hooks();
     hooks.setJournalMonths = [this](const QDate& today) {
         // As the spinners do: a changed month or year unchecks "Фильтровать".
-        for (JournalPage* page : {static_cast<JournalPage*>(&expenses_), static_cast<JournalPage*>(&incomes_)}) {
+        for (JournalPage* page :
+             {static_cast<JournalPage*>(&expenses_), static_cast<JournalPage*>(&incomes_)}) {
             if (page->month != today.month())
                 page->setMonth(today.month());
             if (page->year != today.year())
@@ -94,12 +97,10 @@ void JournalModule::bindSettings(Settings& settings) {
             incomes_.month = o.seMonthIn;
         else if (row == QLatin1String("seYearIn"))
             incomes_.year = o.seYearIn;
-        else if (row == QLatin1String("eVal"))
-        {
+        else if (row == QLatin1String("eVal")) {
             if (!o.eVal.isEmpty())
                 expenses_.baseCurrency = incomes_.baseCurrency = o.eVal;
-        }
-        else if (row == QLatin1String("cbNoTableColor"))
+        } else if (row == QLatin1String("cbNoTableColor"))
             expenses_.noTableColors = incomes_.noTableColors = o.cbNoTableColor;
         else if (row.startsWith(QLatin1String("grdOutData-")) && expensePage_) {
             std::vector<int> widths(o.grdOutData.begin(), o.grdOutData.end());
@@ -144,7 +145,8 @@ void JournalModule::bindSettings(Settings& settings) {
 
 JournalModule* installJournals(TMainForm& form) {
     auto* parts = form.findChild<UsersAndSettings*>(QStringLiteral("UsersAndSettings"));
-    return new JournalModule(form, parts ? &parts->userChoice : nullptr, parts ? &parts->settings : nullptr);
+    return new JournalModule(form, parts ? &parts->userChoice : nullptr,
+                             parts ? &parts->settings : nullptr);
 }
 
 } // namespace velmora

@@ -31,7 +31,8 @@ void hint(QWidget* w, const QString& text) {
 
 } // namespace
 
-QPushButton* JournalPageWidget::commandButton(const QString& text, const QString& tip, const QString& name) {
+QPushButton* JournalPageWidget::commandButton(const QString& text, const QString& tip,
+                                              const QString& name) {
     auto* b = new QPushButton(text, this);
     b->setObjectName(name);
     b->setAccessibleName(text);
@@ -40,8 +41,8 @@ QPushButton* JournalPageWidget::commandButton(const QString& text, const QString
     return b;
 }
 
-JournalPageWidget::JournalPageWidget(Kind kind, JournalPage& page, Book& book, Ui& ui, UserChoice* choice,
-                                     QWidget* parent)
+JournalPageWidget::JournalPageWidget(Kind kind, JournalPage& page, Book& book, Ui& ui,
+                                     UserChoice* choice, QWidget* parent)
     : QWidget(parent), kind_(kind), page_(page), book_(book), ui_(ui), choice_(choice) {
     const bool expense = kind == Kind::Expense;
     setObjectName(expense ? QStringLiteral("tsList") : QStringLiteral("tsInList"));
@@ -49,25 +50,30 @@ JournalPageWidget::JournalPageWidget(Kind kind, JournalPage& page, Book& book, U
 
     // Commands.
     auto* bar = new QHBoxLayout;
-    auto* add = commandButton(QStringLiteral("Добавить"), expense ? QStringLiteral("Добавить расход") : QString(),
+    auto* add = commandButton(QStringLiteral("Добавить"),
+                              expense ? QStringLiteral("Добавить расход") : QString(),
                               QStringLiteral("bAdd"));
     auto* del = commandButton(QStringLiteral("Удалить"), QStringLiteral("Удалить текущую запись"),
                               QStringLiteral("bDelete"));
-    auto* edit = commandButton(QStringLiteral("Изменить"), QStringLiteral("Редактировать текущую запись"),
-                               QStringLiteral("bEdit"));
+    auto* edit =
+        commandButton(QStringLiteral("Изменить"), QStringLiteral("Редактировать текущую запись"),
+                      QStringLiteral("bEdit"));
     auto* nav = new DbNavigator(page.journal(), &ui, this);
-    nav->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next, DbNavigator::Last,
-                            DbNavigator::Post});
+    nav->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next,
+                            DbNavigator::Last, DbNavigator::Post});
     auto* search = commandButton(QStringLiteral("Поиск"), QString(), QStringLiteral("bSearch"));
     auto* tip = commandButton(QStringLiteral("Показать совет"), QString(), QStringLiteral("bTip"));
-    auto* help = commandButton(QStringLiteral("?"), QStringLiteral("Справка по данному разделу"), QStringLiteral("bHelp"));
+    auto* help = commandButton(QStringLiteral("?"), QStringLiteral("Справка по данному разделу"),
+                               QStringLiteral("bHelp"));
     help->setAccessibleName(QStringLiteral("Справка по данному разделу"));
     help->setMaximumWidth(32);
-    for (QWidget* w : {static_cast<QWidget*>(add), static_cast<QWidget*>(del), static_cast<QWidget*>(edit),
-                       static_cast<QWidget*>(nav), static_cast<QWidget*>(search)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(add), static_cast<QWidget*>(del), static_cast<QWidget*>(edit),
+          static_cast<QWidget*>(nav), static_cast<QWidget*>(search)})
         bar->addWidget(w);
     if (!expense) {
-        auto* refresh = commandButton(QStringLiteral("<->"), QStringLiteral("Обновить"), QStringLiteral("bRefresh"));
+        auto* refresh = commandButton(QStringLiteral("<->"), QStringLiteral("Обновить"),
+                                      QStringLiteral("bRefresh"));
         refresh->setAccessibleName(QStringLiteral("Обновить"));
         connect(refresh, &QPushButton::clicked, this, [this] {
             if (auto* income = dynamic_cast<IncomeJournal*>(&page_))
@@ -84,12 +90,14 @@ JournalPageWidget::JournalPageWidget(Kind kind, JournalPage& page, Book& book, U
     auto* totalBar = new QHBoxLayout;
     auto* refreshTotal = new QToolButton(this);
     refreshTotal->setText(QStringLiteral("<->"));
-    const QString totalHint = expense ? QStringLiteral("Обновить расход за месяц (установите время)")
-                                      : QStringLiteral("Обновить доход за месяц (установите фильтры)");
+    const QString totalHint = expense
+                                  ? QStringLiteral("Обновить расход за месяц (установите время)")
+                                  : QStringLiteral("Обновить доход за месяц (установите фильтры)");
     hint(refreshTotal, totalHint);
     refreshTotal->setAccessibleName(totalHint);
     totalCaption_ = new QLabel(this);
-    totalCaption_->setObjectName(expense ? QStringLiteral("lMiniRash") : QStringLiteral("lMiniGet"));
+    totalCaption_->setObjectName(expense ? QStringLiteral("lMiniRash")
+                                         : QStringLiteral("lMiniGet"));
     totalValue_ = new QLabel(this);
     totalValue_->setObjectName(expense ? QStringLiteral("lRepR") : QStringLiteral("lRepG"));
     QFont bold = totalValue_->font();
@@ -114,8 +122,10 @@ JournalPageWidget::JournalPageWidget(Kind kind, JournalPage& page, Book& book, U
             page.chosenUser = choice->code();
         choiceListener_ = choice->addListener([this](int code) { page_.setChosenUser(code); });
     }
-    allUsers_ = new QCheckBox(expense ? QStringLiteral("По всем") : QStringLiteral("По всем "), this);
-    allUsers_->setObjectName(expense ? QStringLiteral("cbOutListAll") : QStringLiteral("cbInListAll"));
+    allUsers_ =
+        new QCheckBox(expense ? QStringLiteral("По всем") : QStringLiteral("По всем "), this);
+    allUsers_->setObjectName(expense ? QStringLiteral("cbOutListAll")
+                                     : QStringLiteral("cbInListAll"));
     hint(allUsers_, QStringLiteral("Если флажок снят, таблица фильтруется по полю пользователя"));
     filters->addWidget(allUsers_);
     auto* monthLabel = new QLabel(QStringLiteral("Месяц:"), this);
@@ -131,7 +141,8 @@ JournalPageWidget::JournalPageWidget(Kind kind, JournalPage& page, Book& book, U
     year_->setAccessibleName(QStringLiteral("Год:"));
     yearLabel->setBuddy(year_);
     byMonth_ = new QCheckBox(QStringLiteral("Фильтровать"), this);
-    byMonth_->setObjectName(expense ? QStringLiteral("cbOutListFilter") : QStringLiteral("cbInListFilter"));
+    byMonth_->setObjectName(expense ? QStringLiteral("cbOutListFilter")
+                                    : QStringLiteral("cbInListFilter"));
     byMonth_->setStatusTip(QStringLiteral("Фильтровать таблицу по полям: месяц, год"));
     filters->addWidget(monthLabel);
     filters->addWidget(month_);
@@ -145,7 +156,8 @@ JournalPageWidget::JournalPageWidget(Kind kind, JournalPage& page, Book& book, U
     std::vector<TableModel::ColumnSpec> cols;
     for (const JournalPage::Column& c : page.columns())
         cols.push_back({c.field, c.title, true,
-                        c.rightAligned ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
+                        c.rightAligned ? Qt::AlignRight | Qt::AlignVCenter
+                                       : Qt::AlignLeft | Qt::AlignVCenter});
     auto* model = new TableModel(page.journal(), cols, this);
     model->setStyler([this](size_t, int viewPos, int) -> std::optional<TableModel::RowStyle> {
         const auto background = page_.rowBackground(viewPos);
@@ -166,13 +178,14 @@ JournalPageWidget::JournalPageWidget(Kind kind, JournalPage& page, Book& book, U
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     v->addWidget(grid_, 1);
 
-    const QString exportText =
-        expense ? QStringLiteral("Экспорт расходов в файл") : QStringLiteral("Экспорт доходов в файл");
-    connect(grid_, &QWidget::customContextMenuRequested, this, [this, exportText](const QPoint& at) {
-        QMenu menu(this);
-        menu.addAction(exportText, this, [this] { page_.exportToFile(); });
-        menu.exec(grid_->viewport()->mapToGlobal(at));
-    });
+    const QString exportText = expense ? QStringLiteral("Экспорт расходов в файл")
+                                       : QStringLiteral("Экспорт доходов в файл");
+    connect(grid_, &QWidget::customContextMenuRequested, this,
+            [this, exportText](const QPoint& at) {
+                QMenu menu(this);
+                menu.addAction(exportText, this, [this] { page_.exportToFile(); });
+                menu.exec(grid_->viewport()->mapToGlobal(at));
+            });
     connect(grid_, &TableGrid::titleClicked, this, [this](int column) {
         if (column >= 0 && column < int(page_.columns().size()))
             page_.orderByTitle(page_.columns()[size_t(column)].title);

@@ -12,7 +12,8 @@
 
 namespace velmora {
 
-MonthPickerDialog::MonthPickerDialog(MonthPickerModel& model, QWidget* parent) : QDialog(parent), model_(model) {
+MonthPickerDialog::MonthPickerDialog(MonthPickerModel& model, QWidget* parent)
+    : QDialog(parent), model_(model) {
     setObjectName(QStringLiteral("TfmCurMonth"));
     setWindowTitle(QStringLiteral("Выбор месяца"));
     setAccessibleName(windowTitle());

@@ -11,8 +11,7 @@ namespace velmora {
 namespace {
 
 // The busy pointer while the window is built.
-template <class Dialog, class Model>
-int runModal(Model& model, Ui& ui, QWidget* parent) {
+template <class Dialog, class Model> int runModal(Model& model, Ui& ui, QWidget* parent) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Dialog dialog(model, ui, parent);
     QApplication::restoreOverrideCursor();
