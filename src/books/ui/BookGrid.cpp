@@ -96,6 +96,7 @@ void applyHint(QWidget* widget, const QString& hint) {
     const qsizetype bar = hint.indexOf(QLatin1Char('|'));
     const QString shortHint = bar < 0 ? hint : hint.left(bar);
     const QString longHint = bar < 0 ? hint : hint.mid(bar + 1);
+    widget->setProperty("hint", hint); // the main window's status line reads it
     widget->setToolTip(shortHint);
     widget->setStatusTip(longHint.isEmpty() ? shortHint : longHint);
     if (widget->accessibleName().isEmpty())
