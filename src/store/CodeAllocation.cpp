@@ -28,8 +28,10 @@ int allocateCode(Table& table, bool& insFlag, const CodeRule& rule) {
         rule.defaults(table);
     table.post();
     if (rule.restoreView) {
+        const auto row = table.currentRow();
         table.restoreView(saved);
-        table.locateInt(u"Code", code);
+        if (row)
+            table.moveToRow(*row);
     }
     return code;
 }

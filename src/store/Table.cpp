@@ -531,9 +531,16 @@ Table::Index& Table::currentIndex() {
 
 void Table::rebuildView() {
     Index& ix = currentIndex();
-    view_.clear();
+    // A filtered view stays valid (and is kept up to date) while the flag
+    // is off, so switching a filter off and on again around an insert, as
+    // the code rule does, costs nothing at a million records.
     if (!filterActive())
         return;
+    if (viewValid_ && viewKey_ == currentKey_)
+        return;
+    view_.clear();
+    viewValid_ = true;
+    viewKey_ = currentKey_;
     // The journals' filters ("UserPoint=3 and month=5 and year=2020") compare
     // integer fields only. Testing those inline instead of calling matches()
     // once per row makes a filter switch, and so every insert into a filtered
@@ -601,8 +608,8 @@ void Table::indexesInsert(uint32_t row) {
                                    [&](uint32_t a, uint32_t b) { return lessRows(ix, a, b); });
         ix.rows.insert(it, row);
     }
-    if (filterActive() && predicate_.matches(columns_, row)) {
-        const Index& ix = indexCache_.at(currentKey_);
+    if (viewValid_ && !predicate_.empty() && predicate_.matches(columns_, row)) {
+        const Index& ix = indexCache_.at(viewKey_);
         auto it = std::upper_bound(view_.begin(), view_.end(), row,
                                    [&](uint32_t a, uint32_t b) { return lessRows(ix, a, b); });
         view_.insert(it, row);
@@ -622,8 +629,8 @@ void Table::indexesErase(uint32_t row) {
         if (lin != v.end())
             v.erase(lin);
     };
-    if (filterActive())
-        eraseFrom(view_, indexCache_.at(currentKey_));
+    if (viewValid_)
+        eraseFrom(view_, indexCache_.at(viewKey_));
     for (auto& [key, ix] : indexCache_)
         if (ix.valid)
             eraseFrom(ix.rows, ix);
@@ -696,6 +703,8 @@ void Table::setFilter(const QString& text) {
         type = defs_[size_t(def)].type;
         return stored_[size_t(def)];
     });
+    if (text != filterText_)
+        viewValid_ = false;
     filterText_ = text;
     predicate_ = std::move(p);
     if (filtered_) {
@@ -745,6 +754,22 @@ std::optional<size_t> Table::currentRow() const {
     if (pos_ < 0 || size_t(pos_) >= viewSize())
         return std::nullopt;
     return viewAt(size_t(pos_));
+}
+
+bool Table::moveToRow(size_t row) {
+    checkBrowseMode();
+    if (row >= alive_.size() || !alive_[row])
+        return false;
+    const int pos = viewPosOf(uint32_t(row));
+    if (pos < 0)
+        return false;
+    if (pos != pos_) {
+        setPos(pos);
+        bof_ = eof_ = false;
+        notify(Change::Current);
+        fireScroll();
+    }
+    return true;
 }
 
 bool Table::setRecNo(int recNo) {
@@ -940,7 +965,7 @@ bool Table::post() {
                 if (ix.valid && ix.field == int(c))
                     orderTouched = true;
             for (const auto& t : predicate_.terms())
-                if (t.field == int(c) && filtered_)
+                if (t.field == int(c) && viewValid_)
                     orderTouched = true;
         }
         if (orderTouched)
@@ -1079,6 +1104,8 @@ void Table::loadColumns(size_t rows, const std::function<void(std::vector<Column
     ++version_;
     for (auto& [key, ix] : indexCache_)
         ix.valid = false;
+    viewValid_ = false;
+    view_.clear();
     rebuildView();
     setPos(viewSize() > 0 ? 0 : -1);
     notify(Change::Reset);

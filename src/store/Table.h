@@ -96,6 +96,8 @@ public:
     // 1-based number of the current record in the current order; 0 when none.
     int recNo() const { return pos_ < 0 ? 0 : pos_ + 1; }
     bool setRecNo(int recNo);
+    // Makes the record in physical row `row` current; false when it is not visible.
+    bool moveToRow(size_t row);
     bool bof() const { return bof_; }
     bool eof() const { return eof_; }
     void first();
@@ -267,7 +269,9 @@ private:
     QString filterText_;
     FilterPredicate predicate_;
     bool filtered_ = false;
-    std::vector<uint32_t> view_; // used while the filter is active
+    std::vector<uint32_t> view_; // the records the filter lets through, in viewKey_'s order
+    bool viewValid_ = false;
+    QString viewKey_;
 
     int pos_ = -1;
     bool bof_ = true;

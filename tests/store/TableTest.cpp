@@ -165,6 +165,33 @@ TEST_F(TableFixture, OrderAndFilterFollowEditsInsertsAndDeletes) {
     EXPECT_EQ(codes(), (std::vector<int>{4, 6, 3, 2, 1}));
 }
 
+TEST_F(TableFixture, AFilterSwitchedOffAndOnAgainSeesChangesMadeMeanwhile) {
+    fill();
+    t.setIndexFieldNames(QStringLiteral("Sum"));
+    t.setFilter(QStringLiteral("Month=5"));
+    t.setFiltered(true);
+    EXPECT_EQ(codes(), (std::vector<int>{4, 5, 1, 3}));
+    t.setFiltered(false);
+    t.setIndexFieldNames(QStringLiteral("Code")); // another order meanwhile
+    add(6, 1, 5, 2022, QStringLiteral("Сыр"), true, "8");     // passes
+    add(7, 1, 6, 2022, QStringLiteral("Чай"), true, "1");     // does not
+    ASSERT_TRUE(t.locateInt(u"Code", 3));
+    t.remove();
+    ASSERT_TRUE(t.locateInt(u"Code", 2));
+    t.edit();
+    t["Month"].setInt(5); // now passes
+    t.post();
+    ASSERT_TRUE(t.locateInt(u"Code", 1));
+    t.edit();
+    t["Sum"].setMoney(Money::fromUnits(500)); // moves within the order
+    t.post();
+    t.setIndexFieldNames(QStringLiteral("Sum"));
+    t.setFiltered(true);
+    EXPECT_EQ(codes(), (std::vector<int>{4, 5, 6, 2, 1}));
+    t.setFilter(QStringLiteral("Month=6"));
+    EXPECT_EQ(codes(), (std::vector<int>{7}));
+}
+
 TEST_F(TableFixture, NavigationFlags) {
     EXPECT_TRUE(t.bof());
     EXPECT_TRUE(t.eof());
