@@ -1092,7 +1092,9 @@ void Table::loadColumns(size_t rows, const std::function<void(std::vector<Column
     fresh.reserve(columns_.size());
     for (const Column& c : columns_) {
         fresh.emplace_back(c.type());
-        fresh.back().reserve(rows);
+        // Room for the records of a session, so the first insert after a
+        // load does not copy every column.
+        fresh.back().reserve(rows + rows / 16 + 16);
         for (size_t r = 0; r < rows; ++r)
             fresh.back().appendNull();
     }
