@@ -10,17 +10,13 @@ namespace velmora {
 
 ExpenseJournal::ExpenseJournal(Book& book, Ui& ui, EntryDialogs& dialogs)
     : JournalPage(book, ui, dialogs, book.tbRash) {
-    Table& t = book.tbRash;
-    t.afterInsert = [this](Table& table) { afterInsert(table); };
-    t.beforeEdit = [this](Table& table) { beforeEdit(table); };
-    t.beforeDelete = [this](Table& table) { beforeDelete(table); };
+    installHandlers([this](Table& table) { afterInsert(table); },
+                    [this](Table& table) { beforeEdit(table); },
+                    [this](Table& table) { beforeDelete(table); });
 }
 
 ExpenseJournal::~ExpenseJournal() {
-    Table& t = book_.tbRash;
-    t.afterInsert = nullptr;
-    t.beforeEdit = nullptr;
-    t.beforeDelete = nullptr;
+    restoreHandlers();
 }
 
 const std::vector<JournalPage::Column>& ExpenseJournal::columns() const {

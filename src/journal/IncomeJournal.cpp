@@ -9,17 +9,13 @@ namespace velmora {
 
 IncomeJournal::IncomeJournal(Book& book, Ui& ui, EntryDialogs& dialogs)
     : JournalPage(book, ui, dialogs, book.tbInList) {
-    Table& t = book.tbInList;
-    t.afterInsert = [this](Table& table) { afterInsert(table); };
-    t.beforeEdit = [this](Table& table) { beforeEdit(table); };
-    t.beforeDelete = [this](Table& table) { beforeDelete(table); };
+    installHandlers([this](Table& table) { afterInsert(table); },
+                    [this](Table& table) { beforeEdit(table); },
+                    [this](Table& table) { beforeDelete(table); });
 }
 
 IncomeJournal::~IncomeJournal() {
-    Table& t = book_.tbInList;
-    t.afterInsert = nullptr;
-    t.beforeEdit = nullptr;
-    t.beforeDelete = nullptr;
+    restoreHandlers();
 }
 
 const std::vector<JournalPage::Column>& IncomeJournal::columns() const {

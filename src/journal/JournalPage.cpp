@@ -6,6 +6,8 @@
 #include "journal/JournalFilter.h"
 #include "journal/MonthTotal.h"
 
+#include <utility>
+
 namespace velmora {
 
 JournalPage::JournalPage(Book& book, Ui& ui, EntryDialogs& dialogs, Table& journal)
@@ -13,6 +15,19 @@ JournalPage::JournalPage(Book& book, Ui& ui, EntryDialogs& dialogs, Table& journ
     const QDate today = book.today();
     month = today.month();
     year = today.year();
+}
+
+void JournalPage::installHandlers(Table::Handler afterInsert, Table::Handler beforeEdit,
+                                  Table::Handler beforeDelete) {
+    savedAfterInsert_ = std::exchange(journal_.afterInsert, std::move(afterInsert));
+    savedBeforeEdit_ = std::exchange(journal_.beforeEdit, std::move(beforeEdit));
+    savedBeforeDelete_ = std::exchange(journal_.beforeDelete, std::move(beforeDelete));
+}
+
+void JournalPage::restoreHandlers() {
+    journal_.afterInsert = std::move(savedAfterInsert_);
+    journal_.beforeEdit = std::move(savedBeforeEdit_);
+    journal_.beforeDelete = std::move(savedBeforeDelete_);
 }
 
 QString JournalPage::filterText() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "journal/EntryExchange.h"
+#include "store/Table.h"
 
 #include <QDate>
 #include <QLocale>
@@ -12,7 +13,6 @@
 namespace velmora {
 
 class Book;
-class Table;
 class Ui;
 class EntryDialogs;
 
@@ -81,6 +81,11 @@ public:
 
 protected:
     virtual QString totalPrefix() const = 0;
+    // The journal's own table handlers; the ones they replace (the book's
+    // plain code rule) come back when the journal goes.
+    void installHandlers(Table::Handler afterInsert, Table::Handler beforeEdit,
+                         Table::Handler beforeDelete);
+    void restoreHandlers();
     QString userName(int code);
     // The add step shared by both journals: a placeholder record with the
     // next code, the dialog, then `fill` on confirmation or the placeholder
@@ -96,6 +101,7 @@ protected:
     EntryExchange x_;
     QString totalCaption_;
     QString totalValue_;
+    Table::Handler savedAfterInsert_, savedBeforeEdit_, savedBeforeDelete_;
 };
 
 } // namespace velmora

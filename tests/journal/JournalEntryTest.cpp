@@ -319,3 +319,28 @@ TEST_F(IncomeEntries, RefreshWritesTheJournalFile) {
 
 } // namespace
 } // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+class JournalLifetime : public JournalFixture {};
+
+TEST_F(JournalLifetime, TheBooksCodeRuleComesBackWhenTheJournalGoes) {
+    {
+        ExpenseJournal journal(book, ui, dialogs);
+        dialogs.expense = expense(ui, 1, 1, "1");
+        journal.addEntry();
+        EXPECT_EQ(dialogs.expenseRuns, 1);
+    }
+    book.tbRash.insert(); // the plain rule: the next code, posted at once, no dialog
+    EXPECT_EQ(dialogs.expenseRuns, 1);
+    EXPECT_EQ(book.tbRash.state(), Table::State::Browse);
+    EXPECT_EQ(book.tbRash.totalRecordCount(), 2);
+    book.tbRash.last();
+    EXPECT_EQ(book.tbRash.field(u"Code").asInt(), 2);
+    book.tbRash.remove(); // and no balance handler either
+    EXPECT_EQ(balance(1), money("99"));
+}
+
+} // namespace
+} // namespace velmora::test

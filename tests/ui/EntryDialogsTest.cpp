@@ -156,6 +156,37 @@ TEST_F(EntryDialogs, IncomeDialogKeys) {
     EXPECT_EQ(x.item, 1);
 }
 
+TEST_F(EntryDialogs, AccountPickerTitlesAndKeys) {
+    for (bool deposit : {false, true}) {
+        x.user = 1;
+        x.amount = money("1500.5");
+        x.confirmed = false;
+        AccountPickerModel m(book.dataFolder(), book.accountFlagLines, x, book.today(), deposit);
+        m.open();
+        AccountPickerDialog d(m, ui);
+        showUp(d);
+        EXPECT_EQ(d.windowTitle(), deposit ? QStringLiteral("Зачисление на счет")
+                                           : QStringLiteral("Списание со счета"));
+        auto* group = d.amountEdit()->parentWidget();
+        ASSERT_NE(qobject_cast<QGroupBox*>(group), nullptr);
+        EXPECT_EQ(qobject_cast<QGroupBox*>(group)->title(), m.amountCaption());
+        EXPECT_TRUE(d.amountEdit()->hasFocus());
+        EXPECT_EQ(d.amountEdit()->text(), QStringLiteral("1500,5"));
+        if (deposit) {
+            QTest::keyClick(d.amountEdit(), Qt::Key_Escape);
+            EXPECT_EQ(d.result(), QDialog::Rejected);
+            EXPECT_FALSE(x.confirmed);
+        } else {
+            d.amountEdit()->end(false);
+            type(d.amountEdit(), QStringLiteral("x5"));
+            QTest::keyClick(d.amountEdit(), Qt::Key_Return);
+            EXPECT_EQ(d.result(), QDialog::Accepted);
+            EXPECT_EQ(x.amount, money("1500.55"));
+            EXPECT_EQ(x.account, 1);
+        }
+    }
+}
+
 TEST_F(EntryDialogs, CalculatorKeysReachTheModel) {
     CalculatorDialog calc(0);
     showUp(calc);
