@@ -3,7 +3,7 @@
 #include "app/Book.h"
 #include "books/Balance.h"
 #include "journal/EntryDialogs.h"
-#include "journal/ExpenseEntryModel.h"
+#include "journal/EntryRunner.h"
 #include "store/AccountFlags.h"
 
 namespace velmora {
@@ -51,9 +51,7 @@ void ExpenseJournal::editEntry() {
 }
 
 bool ExpenseJournal::runDialog() {
-    ExpenseEntryModel model(book_.dataFolder(), book_.accountFlagLines, x_, book_.today());
-    model.open();
-    return dialogs_.runExpenseDialog(model);
+    return runExpenseEntry(book_, dialogs_, x_);
 }
 
 void ExpenseJournal::afterInsert(Table&) {

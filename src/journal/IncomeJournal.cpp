@@ -3,7 +3,7 @@
 #include "app/Book.h"
 #include "books/Balance.h"
 #include "journal/EntryDialogs.h"
-#include "journal/IncomeEntryModel.h"
+#include "journal/EntryRunner.h"
 
 namespace velmora {
 
@@ -50,9 +50,7 @@ bool IncomeJournal::refresh() {
 }
 
 bool IncomeJournal::runDialog() {
-    IncomeEntryModel model(book_.dataFolder(), book_.accountFlagLines, x_, book_.today());
-    model.open();
-    return dialogs_.runIncomeDialog(model);
+    return runIncomeEntry(book_, dialogs_, x_);
 }
 
 void IncomeJournal::afterInsert(Table&) {

@@ -2,6 +2,7 @@
 // accounts, default and remembered accounts, presets and the checks of "Выбор".
 #include "JournalFixture.h"
 
+#include "journal/EntryRunner.h"
 #include "journal/TextFile.h"
 
 namespace velmora::test {
@@ -449,6 +450,50 @@ TEST_F(EntryModels, AccountPickerTitlesAndResult) {
         EXPECT_FALSE(x.confirmed);
     }
     EXPECT_EQ(ui.messages(), (QStringList{"Сумма не задана!", "Сумма не задана!"}));
+}
+
+} // namespace
+} // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+class EntryRunners : public JournalFixture {};
+
+// What a credit payment or a debt does: asks, then moves the balance itself.
+TEST_F(EntryRunners, ReturnTheChoiceAndTouchNothing) {
+    EntryExchange x;
+    x.user = 1;
+    x.credit = EntryExchange::CreditPreset{QStringLiteral("300"), 2, QDate(2012, 4, 1), {}};
+    dialogs.expense = [this](ExpenseEntryModel& m) { return m.choose(ui); };
+    EXPECT_TRUE(runExpenseEntry(book, dialogs, x));
+    EXPECT_EQ(x.user, 2);
+    EXPECT_EQ(x.account, 4);
+    EXPECT_EQ(x.amount, money("300"));
+    EXPECT_EQ(book.tbRash.totalRecordCount(), 0);
+    EXPECT_EQ(balance(4), money("200"));
+
+    dialogs.picker = [this](AccountPickerModel& m) {
+        m.accounts().locateInt(u"Code", 2);
+        return m.choose(ui);
+    };
+    x.user = 1;
+    x.amount = money("12.345");
+    EXPECT_TRUE(runAccountPicker(book, dialogs, x, true));
+    EXPECT_EQ(x.account, 2);
+    EXPECT_EQ(x.amount, money("12.35"));
+    dialogs.picker = nullptr;
+    EXPECT_FALSE(runAccountPicker(book, dialogs, x, false));
+    EXPECT_FALSE(x.confirmed);
+
+    dialogs.income = nullptr;
+    EXPECT_FALSE(runIncomeEntry(book, dialogs, x));
+    EXPECT_EQ(dialogs.incomeRuns, 1);
+
+    MonthPickerModel month(QDate(2000, 1, 1));
+    EXPECT_FALSE(runMonthPicker(book, dialogs, month)); // the scripted picker cancels
+    EXPECT_EQ(month.month, QStringLiteral("Январь"));   // today is March 2012
+    EXPECT_EQ(month.year, 2012);
 }
 
 } // namespace
