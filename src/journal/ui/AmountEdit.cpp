@@ -1,5 +1,6 @@
 #include "journal/ui/AmountEdit.h"
 
+#include "app/ui/Hints.h"
 #include "extras/ui/CalculatorDialog.h"
 #include "journal/EntryModelBase.h"
 
@@ -25,8 +26,7 @@ QToolButton* makeCalculatorButton(QWidget* parent, std::function<double()> start
                                   std::function<void(double)> finish) {
     auto* b = new QToolButton(parent);
     b->setText(QStringLiteral("..."));
-    b->setToolTip(QStringLiteral("Калькулятор"));
-    b->setStatusTip(QStringLiteral("Калькулятор"));
+    setHint(b, QStringLiteral("Калькулятор"));
     b->setAccessibleName(QStringLiteral("Калькулятор"));
     b->setObjectName(QStringLiteral("sbCalc"));
     QObject::connect(b, &QToolButton::clicked, parent,

@@ -149,11 +149,6 @@ QWidget* EntryDialogBase::buildButtons() {
     return row;
 }
 
-void EntryDialogBase::setStatusHint(QWidget* w, const QString& hint) {
-    w->setToolTip(hint);
-    w->setStatusTip(hint);
-}
-
 void EntryDialogBase::syncFields() {
     if (amount_)
         base_.amountText = amount_->text();

@@ -47,7 +47,6 @@ protected:
     void greyAccounts(QGroupBox* group);
     // After the whole window is built: Enter and Esc from every child.
     void watchKeys();
-    void setStatusHint(QWidget* w, const QString& hint);
 
     virtual bool modelChoose() = 0;
     virtual void modelCancel() = 0;

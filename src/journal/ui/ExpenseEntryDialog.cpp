@@ -1,5 +1,6 @@
 #include "journal/ui/ExpenseEntryDialog.h"
 
+#include "app/ui/Hints.h"
 #include "journal/ExpenseEntryModel.h"
 #include "journal/ui/AmountEdit.h"
 #include "store/ui/TableGrid.h"
@@ -34,8 +35,7 @@ QGroupBox* listGroup(QWidget* parent, const QString& title, TableGrid*& grid, QL
     auto* label = new QLabel(QStringLiteral("Быстрый поиск:"), group);
     search = new QLineEdit(group);
     search->setAccessibleName(QStringLiteral("Быстрый поиск:"));
-    search->setToolTip(QStringLiteral("Введите первые буквы названия"));
-    search->setStatusTip(QStringLiteral("Введите первые буквы названия"));
+    setHint(search, QStringLiteral("Введите первые буквы названия|Введите первые буквы названия"));
     label->setBuddy(search);
     h->addWidget(label);
     h->addWidget(search, 1);

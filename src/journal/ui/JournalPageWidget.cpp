@@ -2,6 +2,7 @@
 
 #include "app/Book.h"
 #include "app/UserChoice.h"
+#include "app/ui/Hints.h"
 #include "app/ui/StoredColor.h"
 #include "app/ui/UserComboBox.h"
 #include "journal/IncomeJournal.h"
@@ -25,8 +26,7 @@ namespace velmora {
 namespace {
 
 void hint(QWidget* w, const QString& text) {
-    w->setToolTip(text);
-    w->setStatusTip(text);
+    setHint(w, text);
 }
 
 } // namespace
@@ -143,7 +143,7 @@ JournalPageWidget::JournalPageWidget(Kind kind, JournalPage& page, Book& book, U
     byMonth_ = new QCheckBox(QStringLiteral("Фильтровать"), this);
     byMonth_->setObjectName(expense ? QStringLiteral("cbOutListFilter")
                                     : QStringLiteral("cbInListFilter"));
-    byMonth_->setStatusTip(QStringLiteral("Фильтровать таблицу по полям: месяц, год"));
+    setHint(byMonth_, QStringLiteral("|Фильтровать таблицу по полям: месяц, год"));
     filters->addWidget(monthLabel);
     filters->addWidget(month_);
     filters->addWidget(yearLabel);
