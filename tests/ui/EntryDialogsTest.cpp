@@ -2,6 +2,7 @@
 // calculator's keys, the month picker, and the journal page's grid colours.
 #include "journal/JournalFixture.h"
 
+#include "app/ui/Hints.h"
 #include "extras/ui/CalculatorDialog.h"
 #include "journal/ExpenseJournal.h"
 #include "journal/ui/AmountEdit.h"
@@ -255,6 +256,19 @@ TEST_F(EntryDialogs, JournalPageShowsColoursTotalsAndUnchecksTheFilter) {
     EXPECT_EQ(page.totalValue()->text(),
               QStringLiteral("70 руб")); // 10.5 + 2 * 30 = 70.5, half to even
     maybeSnapshot(page, "expense_page");
+    struct Hint {
+        const char* name;
+        const char* hint;
+    } hints[] = {{"bAdd", "Добавить расход"},
+                 {"bDelete", "Удалить текущую запись"},
+                 {"bEdit", "Редактировать текущую запись"},
+                 {"cbOutListFilter", "|Фильтровать таблицу по полям: месяц, год"}};
+    for (const Hint& h : hints) {
+        auto* w = page.findChild<QWidget*>(QLatin1String(h.name));
+        ASSERT_NE(w, nullptr) << h.name;
+        EXPECT_EQ(hintAt(w), QString::fromUtf8(h.hint)) << h.name;
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << h.name;
+    }
 
     page.byMonthBox()->setChecked(true);
     EXPECT_EQ(book.tbRash.filter(), QStringLiteral("month=3 and year=2012"));

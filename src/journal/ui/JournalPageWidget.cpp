@@ -124,6 +124,7 @@ JournalPageWidget::JournalPageWidget(Kind kind, JournalPage& page, Book& book, U
     }
     allUsers_ =
         new QCheckBox(expense ? QStringLiteral("По всем") : QStringLiteral("По всем "), this);
+    allUsers_->setAccessibleName(allUsers_->text().trimmed());
     allUsers_->setObjectName(expense ? QStringLiteral("cbOutListAll")
                                      : QStringLiteral("cbInListAll"));
     hint(allUsers_, QStringLiteral("Если флажок снят, таблица фильтруется по полю пользователя"));
@@ -141,6 +142,7 @@ JournalPageWidget::JournalPageWidget(Kind kind, JournalPage& page, Book& book, U
     year_->setAccessibleName(QStringLiteral("Год:"));
     yearLabel->setBuddy(year_);
     byMonth_ = new QCheckBox(QStringLiteral("Фильтровать"), this);
+    byMonth_->setAccessibleName(byMonth_->text());
     byMonth_->setObjectName(expense ? QStringLiteral("cbOutListFilter")
                                     : QStringLiteral("cbInListFilter"));
     setHint(byMonth_, QStringLiteral("|Фильтровать таблицу по полям: месяц, год"));
