@@ -15,18 +15,15 @@ const QString Accounts::deleteQuestion =
 
 Accounts::Accounts(Book& book, Ui& ui) : book_(book), ui_(ui) {
     Table& t = book_.tbCounts;
-    t.afterInsert = [this](Table& table) { newAccount(table); };
-    t.beforeDelete = [this](Table& table) { beforeDelete(table); };
-    t.afterDelete = [this](Table&) { afterDelete(); };
+    handlers_.install(t.afterInsert, [this](Table& table) { newAccount(table); });
+    handlers_.install(t.beforeDelete, [this](Table& table) { beforeDelete(table); });
+    handlers_.install(t.afterDelete, [this](Table&) { afterDelete(); });
     t.setOnChange(u"Main", [this](Field f) { mainChanged(f.asBool()); });
 }
 
 Accounts::~Accounts() {
-    Table& t = book_.tbCounts;
-    t.afterInsert = nullptr;
-    t.beforeDelete = nullptr;
-    t.afterDelete = nullptr;
-    t.setOnChange(u"Main", nullptr);
+    handlers_.restore();
+    book_.tbCounts.setOnChange(u"Main", nullptr);
 }
 
 std::optional<int> Accounts::currentUser() const {

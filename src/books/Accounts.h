@@ -1,5 +1,6 @@
 #pragma once
 
+#include "books/InstalledHandlers.h"
 #include "store/Money.h"
 
 #include <QString>
@@ -70,6 +71,7 @@ private:
     Book& book_;
     Ui& ui_;
     bool mainRuleRunning_ = false;
+    InstalledHandlers handlers_;
 };
 
 } // namespace velmora

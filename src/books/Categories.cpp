@@ -36,28 +36,20 @@ Categories::Categories(Book& book, Ui& ui) : book_(book), ui_(ui) {
 }
 
 Categories::~Categories() {
-    Table& cat = book_.tbCat;
-    Table& sub = book_.tbUnCat;
-    cat.afterInsert = nullptr;
-    cat.afterScroll = nullptr;
-    cat.beforeDelete = nullptr;
-    cat.afterDelete = nullptr;
-    sub.afterInsert = nullptr;
-    sub.beforeEdit = nullptr;
-    sub.beforeDelete = nullptr;
-    cat.removeListener(listener_);
+    handlers_.restore();
+    book_.tbCat.removeListener(listener_);
 }
 
 void Categories::install() {
     Table& cat = book_.tbCat;
     Table& sub = book_.tbUnCat;
-    cat.afterInsert = [this](Table& t) { newCategory(t); };
-    cat.afterScroll = [this](Table&) { followCategory(); };
-    cat.beforeDelete = [this](Table& t) { beforeDeleteCategory(t); };
-    cat.afterDelete = [this](Table& t) { book_.saveTable(t); };
-    sub.afterInsert = [this](Table& t) { newSubcategory(t); };
-    sub.beforeEdit = [this](Table& t) { beforeEditSubcategory(t); };
-    sub.beforeDelete = [this](Table& t) { beforeDeleteSubcategory(t); };
+    handlers_.install(cat.afterInsert, [this](Table& t) { newCategory(t); });
+    handlers_.install(cat.afterScroll, [this](Table&) { followCategory(); });
+    handlers_.install(cat.beforeDelete, [this](Table& t) { beforeDeleteCategory(t); });
+    handlers_.install(cat.afterDelete, [this](Table& t) { book_.saveTable(t); });
+    handlers_.install(sub.afterInsert, [this](Table& t) { newSubcategory(t); });
+    handlers_.install(sub.beforeEdit, [this](Table& t) { beforeEditSubcategory(t); });
+    handlers_.install(sub.beforeDelete, [this](Table& t) { beforeDeleteSubcategory(t); });
     // A load replaces the records without a scroll.
     listener_ = cat.addListener([this](Table::Change change) {
         if (change == Table::Change::Reset && !book_.tbCat.isEmpty() &&

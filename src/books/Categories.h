@@ -1,5 +1,7 @@
 #pragma once
 
+#include "books/InstalledHandlers.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -76,6 +78,7 @@ private:
     int swatch_ = 0xFFFFFF;
     int lastSubcategory_ = 0;
     int listener_ = 0;
+    InstalledHandlers handlers_;
 };
 
 } // namespace velmora

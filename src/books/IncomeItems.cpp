@@ -24,10 +24,10 @@ const QString IncomeItems::deleteQuestion =
 
 IncomeItems::IncomeItems(Book& book, Ui& ui) : book_(book), ui_(ui) {
     Table& t = book_.tbInData;
-    t.afterInsert = [this](Table& table) { newItem(table); };
-    t.afterScroll = [this](Table&) { followItem(); };
-    t.beforeDelete = [this](Table& table) { beforeDelete(table); };
-    t.afterDelete = [this](Table& table) { book_.saveTable(table); };
+    handlers_.install(t.afterInsert, [this](Table& table) { newItem(table); });
+    handlers_.install(t.afterScroll, [this](Table&) { followItem(); });
+    handlers_.install(t.beforeDelete, [this](Table& table) { beforeDelete(table); });
+    handlers_.install(t.afterDelete, [this](Table& table) { book_.saveTable(table); });
     listener_ = t.addListener([this](Table::Change change) {
         if (change == Table::Change::Reset)
             followItem();
@@ -35,12 +35,8 @@ IncomeItems::IncomeItems(Book& book, Ui& ui) : book_(book), ui_(ui) {
 }
 
 IncomeItems::~IncomeItems() {
-    Table& t = book_.tbInData;
-    t.afterInsert = nullptr;
-    t.afterScroll = nullptr;
-    t.beforeDelete = nullptr;
-    t.afterDelete = nullptr;
-    t.removeListener(listener_);
+    handlers_.restore();
+    book_.tbInData.removeListener(listener_);
 }
 
 void IncomeItems::newItem(Table& t) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "books/InstalledHandlers.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -42,6 +44,7 @@ private:
     Ui& ui_;
     int swatch_ = 0xFFFFFF;
     int listener_ = 0;
+    InstalledHandlers handlers_;
 };
 
 } // namespace velmora

@@ -386,3 +386,33 @@ TEST_F(CategoriesTest, LoadedBookFollowsTheCurrentCategory) {
 
 } // namespace
 } // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+// When the reference books go, the tables keep the book's own code rule.
+TEST(BooksHandlers, TheBooksCodeRuleComesBack) {
+    ProgramFolder folder;
+    Book book(folder.path());
+    FakeUi ui;
+    {
+        Categories categories(book, ui);
+        IncomeItems items(book, ui);
+        Accounts accounts(book, ui);
+    }
+    for (Table* t : {&book.tbCat, &book.tbInData, &book.tbCounts}) {
+        t->insert();
+        EXPECT_EQ(t->state(), Table::State::Browse) << t->name().toStdString();
+        EXPECT_EQ(t->field(u"Code").asInt(), 1) << t->name().toStdString();
+    }
+    book.tbUnCat.insert();
+    EXPECT_EQ(book.tbUnCat.totalRecordCount(), 1);
+    EXPECT_EQ(book.tbUnCat.field(u"Cat").asInt(), 1);
+    EXPECT_TRUE(book.tbUnCat.field(u"Name").isNull()) << "no \"<не указано>\" rule any more";
+    ASSERT_TRUE(book.tbCat.locateInt(u"Code", 1));
+    EXPECT_TRUE(book.tbCat.remove()) << "no question asked";
+    EXPECT_TRUE(ui.asked.empty());
+}
+
+} // namespace
+} // namespace velmora::test
