@@ -94,7 +94,8 @@ TEST_F(ListImportTest, DeletesAskNothingAndLeaveTheJournalAlone) {
     // The record keeps its codes, which now name the second imported category.
     ASSERT_TRUE(book.tbRash.locateInt(u"Code", expense));
     EXPECT_EQ(book.tbRash.field(u"CatPont").asInt(), 2);
-    EXPECT_EQ(book.tbRash.field(u"UnCatPoint").asInt(), 2) << "subcategory deletes detach nothing here";
+    EXPECT_EQ(book.tbRash.field(u"UnCatPoint").asInt(), 2)
+        << "subcategory deletes detach nothing here";
     EXPECT_EQ(book.tbRash.field(u"_cat").asText(), QStringLiteral("Дом"));
     EXPECT_EQ(balance(wallet), money("100"));
     EXPECT_TRUE(QFile::exists(book.dataPath(QStringLiteral("cat.adb"))));
