@@ -427,6 +427,12 @@ TEST_F(EntryModels, AccountPickerTitlesAndResult) {
         const char* group;
     } cases[] = {{false, "Списание со счета", "Сумма, которая списывается со счета: "},
                  {true, "Зачисление на счет", "Сумма, которая зачисляется на счет: "}};
+    book.tbCounts.setFiltered(false);
+    book.tbCounts.locateInt(u"Code", 2);
+    book.tbCounts.edit();
+    book.tbCounts.field(u"Sum").setMoney(money("500"));
+    book.tbCounts.post();
+    writeFiles();
     for (const Case& c : cases) {
         x.user = 1;
         x.amount = money("1500.5");
@@ -436,6 +442,8 @@ TEST_F(EntryModels, AccountPickerTitlesAndResult) {
         EXPECT_EQ(p.amountCaption(), QString::fromUtf8(c.group));
         EXPECT_EQ(p.amountText, QStringLiteral("1500,5"));
         EXPECT_EQ(p.currentCode(p.accounts()), 1);
+        p.orderAccounts(QStringLiteral("Sum_DESC"));
+        EXPECT_EQ(listed(p.accounts()), (QList<int>{2, 1})); // 500 before 100
         p.orderAccounts(QStringLiteral("Name"));
         p.accounts().first();
         EXPECT_EQ(p.currentCode(p.accounts()), 2); // "Карта" before "Кошелек"
