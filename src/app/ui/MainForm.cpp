@@ -1,5 +1,8 @@
 #include "app/ui/MainForm.h"
 
+#include <QLayout>
+#include <QPointer>
+
 #include "app/AppHint.h"
 #include "app/Sections.h"
 #include "app/Shutdown.h"
@@ -68,6 +71,14 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
 
 TMainForm::~TMainForm() {
     qApp->removeEventFilter(this);
+    // The pages and modules listen to the book's tables, so they go before
+    // the book does (members die before QObject deletes the children).
+    QList<QPointer<QObject>> kids;
+    for (QObject* child : children())
+        if (!qobject_cast<QLayout*>(child)) // the window's own layout stays to the end
+            kids << child;
+    for (const QPointer<QObject>& child : kids)
+        delete child.data();
 }
 
 void TMainForm::buildLeftPanel() {
