@@ -7,6 +7,7 @@
 #include "app/ui/SignalBridge.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -44,6 +45,10 @@ int runApplication(int argc, char* argv[]) {
     if (qtbase.load(QStringLiteral("qtbase_ru"),
                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtbase);
+    // A desktop without a locale (C/POSIX) still gets Russian dates and
+    // decimal separators, as the rest of the interface is Russian.
+    if (QLocale::system().language() == QLocale::C)
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     initDecimalSeparator();
 
     TMainForm form(folder);

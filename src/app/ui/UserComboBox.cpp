@@ -18,6 +18,11 @@ UserComboBox::UserComboBox(Book& book, UserChoice& choice, QWidget* parent)
             rebuild();
     });
     choiceListener_ = choice_.addListener([this](int) { showChoice(); });
+    // The start sets and restores the choice in its table directly.
+    choiceTableListener_ = book_.tbUs.addListener([this](Table::Change change) {
+        if (change != Table::Change::Current)
+            showChoice();
+    });
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (index >= 0)
             choice_.choose(itemData(index).toInt());
@@ -26,6 +31,7 @@ UserComboBox::UserComboBox(Book& book, UserChoice& choice, QWidget* parent)
 
 UserComboBox::~UserComboBox() {
     book_.tbUsers.removeListener(tableListener_);
+    book_.tbUs.removeListener(choiceTableListener_);
     choice_.removeListener(choiceListener_);
 }
 

@@ -27,6 +27,7 @@ private:
     UserChoice& choice_;
     int tableListener_ = 0;
     int choiceListener_ = 0;
+    int choiceTableListener_ = 0;
 };
 
 } // namespace velmora
