@@ -68,12 +68,12 @@ TEST(BooksModule, PutsTheReferencePageIntoTheWindow) {
     book.tbUsers.last();
     ASSERT_NE(book.tbUsers.field(u"Code").asInt(), user) << "the sample book has two users";
     EXPECT_TRUE(panel->totalEdit()->text().isEmpty());
-    // The pages that show the book's tables, and the module, go before the
-    // window's book does (the window destroys its book before its children).
+    // The window takes its pages and the module down before its book.
     QPointer<AccountsPanel> watched(panel);
-    delete users->usersPage;
-    EXPECT_TRUE(watched.isNull()) << "the panel went with the users page";
-    delete books;
+    QPointer<BooksModule> module(books);
+    form.reset();
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_TRUE(module.isNull());
 }
 
 } // namespace
