@@ -639,18 +639,25 @@ void Table::indexesErase(uint32_t row) {
 void Table::setIndexFieldNames(const QString& field) {
     checkBrowseMode();
     QString key;
+    int column = -1;
     if (!field.trimmed().isEmpty()) {
         const int def = fieldIndex(field.trimmed());
         if (def < 0 || stored_[size_t(def)] < 0)
             throw TableError(QStringLiteral("Поле %1 не найдено в таблице %2").arg(field, name_));
         key = lower(defs_[size_t(def)].name);
-        Index& ix = indexCache_[key];
-        ix.field = stored_[size_t(def)];
-        ix.descending = false;
+        column = stored_[size_t(def)];
     }
-    const auto row = currentRow();
+    switchOrder(key, column, false);
     indexFieldNames_ = field;
     indexName_.clear();
+}
+
+void Table::switchOrder(const QString& key, int column, bool descending) {
+    Index& ix = indexCache_[key];
+    ix.field = column;
+    ix.descending = descending;
+    // The current record stays current in the new order.
+    const auto row = currentRow();
     currentKey_ = key;
     rebuildView();
     int pos = row ? viewPosOf(uint32_t(*row)) : -1;
@@ -676,20 +683,9 @@ void Table::setIndexName(const QString& indexName) {
     if (it == namedIndexes_.end())
         throw TableError(QStringLiteral("Индекс %1 не найден в таблице %2").arg(indexName, name_));
     checkBrowseMode();
-    const QString key = QStringLiteral("#") + it->first;
-    Index& ix = indexCache_[key];
-    ix.field = it->second.first;
-    ix.descending = it->second.second;
-    const auto row = currentRow();
+    switchOrder(QStringLiteral("#") + it->first, it->second.first, it->second.second);
     indexName_ = indexName;
     indexFieldNames_.clear();
-    currentKey_ = key;
-    rebuildView();
-    int pos = row ? viewPosOf(uint32_t(*row)) : -1;
-    if (pos < 0)
-        pos = viewSize() > 0 ? 0 : -1;
-    setPos(pos);
-    notify(Change::Reset);
 }
 
 // ----- filter

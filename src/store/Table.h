@@ -231,6 +231,8 @@ private:
     Index* activeIndex();
     void buildIndex(Index& ix);
     void rebuildView();
+    // Makes the index `key` (on `column`, -1 = insertion order) the current order.
+    void switchOrder(const QString& key, int column, bool descending);
     size_t viewSize() const;
     size_t viewAt(size_t pos) const;
     bool filterActive() const { return filtered_ && !predicate_.empty(); }
