@@ -18,6 +18,11 @@ int generate(const QString& dir, const BookSize& size);
 // the exit code.
 int run(const QString& dir);
 
+// The journals' measurements on the book of `dir`/base: the expense page's
+// filter switch with its month total, an add through the entry model, the
+// export of the whole journal. Returns the exit code.
+int runJournal(const QString& dir);
+
 // A small deterministic generator (splitmix64), so the book is the same on
 // every machine and standard library.
 class Random {

@@ -1,11 +1,10 @@
 // Measurements of the journal pages over a large book: the expense page's
 // filter and month total, one expense added through the entry dialog's
 // model, and the export of the whole expense journal.
-//
-// Call: velmora::bench::runJournal(dir) after `velmora-bench generate DIR`;
-// it loads DIR/base itself, prints one line per measurement and returns
-// the exit code (1 when a result was wrong).
+// `velmora-bench journal DIR` after `velmora-bench generate DIR`; it loads
+// DIR/base itself and exits with 1 when a result was wrong.
 
+#include "Bench.h"
 #include "app/Book.h"
 #include "app/Ui.h"
 #include "books/Balance.h"
@@ -24,8 +23,6 @@
 #include <vector>
 
 namespace velmora::bench {
-
-int runJournal(const QString& dir);
 
 namespace {
 

@@ -2,6 +2,7 @@
 //
 //   velmora-bench generate DIR [--expenses N] [--incomes N]
 //   velmora-bench run DIR
+//   velmora-bench journal DIR
 
 #include "Bench.h"
 
@@ -13,7 +14,8 @@ namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: velmora-bench generate DIR [--expenses N] [--incomes N]\n"
-                         "       velmora-bench run DIR\n");
+                         "       velmora-bench run DIR\n"
+                         "       velmora-bench journal DIR\n");
     return 2;
 }
 
@@ -25,6 +27,8 @@ int main(int argc, char** argv) {
     const QString dir = QString::fromLocal8Bit(argv[2]);
     if (std::strcmp(argv[1], "run") == 0 && argc == 3)
         return velmora::bench::run(dir);
+    if (std::strcmp(argv[1], "journal") == 0 && argc == 3)
+        return velmora::bench::runJournal(dir);
     if (std::strcmp(argv[1], "generate") != 0)
         return usage();
     velmora::bench::BookSize size;
