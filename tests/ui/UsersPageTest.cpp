@@ -130,6 +130,18 @@ TEST_F(UsersPageTest, TheAccountsPanelTakesTheRightSide) {
     EXPECT_EQ(page->findChildren<QGroupBox*>().size(), 2); // the users' group and the panel
 }
 
+TEST_F(UsersPageTest, ListsMadeBeforeTheStartShowTheChoiceItSets) {
+    UserChoice choice(book);
+    UserComboBox list(book, choice);
+    EXPECT_EQ(list.shownCode(), 0);
+    // The start writes the chosen user's record itself, not through the choice.
+    book.tbUs.insert();
+    book.tbUs["Code"].setInt(2);
+    book.tbUs.post();
+    EXPECT_EQ(list.shownCode(), 2);
+    EXPECT_EQ(list.currentText(), QStringLiteral("Мария"));
+}
+
 TEST_F(UsersPageTest, UserListsOnEveryPageShowTheSameChoice) {
     UserChoice choice(book);
     choice.ensureRecord();
