@@ -11,8 +11,12 @@
 
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -63,6 +67,36 @@ TEST_F(UsersAndSettingsWindow, PagesArePutIn) {
     EXPECT_TRUE(form->hooks().startPasswordAccepted);
     // No password set: the question at start lets the program in without asking.
     EXPECT_TRUE(form->hooks().startPasswordAccepted());
+}
+
+// The start-up question goes through fmPWD; a refusal is told before the window closes.
+TEST_F(UsersAndSettingsWindow, TheStartQuestionUsesThePasswordDialog) {
+    openWindow();
+    parts->settings.options.ScbInPWD = true;
+    parts->settings.options.startPassword = QStringLiteral("abc");
+    struct Case {
+        QString typed;
+        bool accepted;
+    };
+    for (const Case& c : {Case{QStringLiteral("abc"), true}, Case{QStringLiteral("xyz"), false}}) {
+        SCOPED_TRACE(c.typed.toStdString());
+        QString prompt, message;
+        QTimer::singleShot(0, form.get(), [&] {
+            prompt = parts->fmPWD->passwordPrompt();
+            parts->fmPWD->field()->setText(c.typed);
+            parts->fmPWD->okButton()->click();
+            // The refusal's message box, when one follows.
+            QTimer::singleShot(0, form.get(), [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    message = box->windowTitle() + QLatin1Char('|') + box->text();
+                    box->accept();
+                }
+            });
+        });
+        EXPECT_EQ(form->hooks().startPasswordAccepted(), c.accepted);
+        EXPECT_EQ(prompt, QStringLiteral("Введите пароль:"));
+        EXPECT_EQ(message, c.accepted ? QString() : QStringLiteral("Ошибка|Пароль не верен!"));
+    }
 }
 
 TEST_F(UsersAndSettingsWindow, ChangedOptionsReachTheirOwners) {

@@ -20,6 +20,8 @@ UsersAndSettings::UsersAndSettings(TMainForm& form)
     users.install();
 
     fmPWD = new PasswordDialog(&form);
+    if (auto* qtUi = dynamic_cast<QtUi*>(&form.ui()))
+        qtUi->passwordDialog = [this](const QString& prompt) { return fmPWD->ask(prompt); };
     usersPage = new UsersPage(book, form.ui(), users);
     connect(usersPage, &UsersPage::helpRequested, &form, [&form](int n) { form.openHelpPage(n); });
     form.setPageContent(QStringLiteral("tsCounts"), usersPage);

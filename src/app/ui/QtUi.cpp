@@ -105,6 +105,8 @@ void QtUi::setBusy(bool busy) {
 }
 
 std::optional<QString> QtUi::askPassword(const QString& prompt) {
+    if (passwordDialog)
+        return passwordDialog(prompt);
     return input(QStringLiteral("Ввод пароля"), prompt, QString(), true);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 namespace velmora {
 
@@ -27,6 +28,9 @@ public:
     void openWithSystem(const QString& path) override;
     void setBusy(bool busy) override;
     std::optional<QString> askPassword(const QString& prompt) override;
+
+    // The password dialog fmPWD, once it exists; until then an input box asks.
+    std::function<std::optional<QString>(const QString& prompt)> passwordDialog;
 
 private:
     QPointer<QWidget> parent_;
