@@ -27,9 +27,9 @@ QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const Q
 }
 
 QMessageBox::Icon iconFor(const QString& caption) {
-    if (caption == QLatin1String("Ошибка") || caption == QLatin1String("Критическая ошибка"))
+    if (caption == QStringLiteral("Ошибка") || caption == QStringLiteral("Критическая ошибка"))
         return QMessageBox::Critical;
-    if (caption == QLatin1String("Предупреждение"))
+    if (caption == QStringLiteral("Предупреждение"))
         return QMessageBox::Warning;
     return QMessageBox::Information;
 }
@@ -43,7 +43,7 @@ void QtUi::message(const QString& text, const QString& caption) {
 
 bool QtUi::askYesNo(const QString& text, const QString& caption) {
     const auto icon =
-        caption == QLatin1String("Предупреждение") ? QMessageBox::Warning : QMessageBox::Question;
+        caption == QStringLiteral("Предупреждение") ? QMessageBox::Warning : QMessageBox::Question;
     return ask(parent_, icon, text, caption, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
            QMessageBox::Yes;
 }
