@@ -9,16 +9,6 @@
 
 namespace velmora {
 
-namespace {
-
-constexpr int White = 0xFFFFFF;
-
-bool hasCurrent(Table& t) {
-    return !t.isEmpty() && !t.field(u"Code").isNull();
-}
-
-} // namespace
-
 const QString Categories::deleteCategoryQuestion = QStringLiteral(
     "Удаление категории повлечет удаление \r\nвсей информации связанной с ней!\r\nПродолжить?");
 const QString Categories::cannotEditMessage =
@@ -110,11 +100,11 @@ void Categories::followCategory() {
         return;
     Table& cat = book_.tbCat;
     if (!hasCurrent(cat)) {
-        setSwatch(White);
+        setSwatch(WhiteColor);
         return;
     }
     book_.tbUnCat.setFilter(QStringLiteral("cat=%1").arg(cat.field(u"Code").asInt()));
-    setSwatch(cat.field(u"Color").isNull() ? White : cat.field(u"Color").asInt());
+    setSwatch(cat.field(u"Color").isNull() ? WhiteColor : cat.field(u"Color").asInt());
 }
 
 void Categories::setSwatch(int color) {
@@ -132,7 +122,7 @@ void Categories::chooseColor() {
     const int catCode = cat.field(u"Code").asInt();
     const bool had = !cat.field(u"Color").isNull();
     if (const std::optional<int> chosen =
-            ui_.chooseColor(had ? cat.field(u"Color").asInt() : White)) {
+            ui_.chooseColor(had ? cat.field(u"Color").asInt() : WhiteColor)) {
         cat.edit();
         cat.field(u"Color").setInt(*chosen);
         cat.post();

@@ -8,16 +8,6 @@
 
 namespace velmora {
 
-namespace {
-
-constexpr int White = 0xFFFFFF;
-
-bool hasCurrent(Table& t) {
-    return !t.isEmpty() && !t.field(u"Code").isNull();
-}
-
-} // namespace
-
 const QString IncomeItems::deleteQuestion =
     QStringLiteral("Удаление данного источника дохода повлечет удаление \r\nвсей информации "
                    "связанной с ним!\r\nПродолжить?");
@@ -50,7 +40,7 @@ void IncomeItems::followItem() {
     if (book_.reportRunning)
         return;
     Table& t = book_.tbInData;
-    setSwatch(hasCurrent(t) && !t.field(u"Color").isNull() ? t.field(u"Color").asInt() : White);
+    setSwatch(hasCurrent(t) && !t.field(u"Color").isNull() ? t.field(u"Color").asInt() : WhiteColor);
 }
 
 void IncomeItems::setSwatch(int color) {
@@ -65,7 +55,7 @@ void IncomeItems::chooseColor() {
         return;
     t.checkBrowseMode();
     const bool had = !t.field(u"Color").isNull();
-    const std::optional<int> chosen = ui_.chooseColor(had ? t.field(u"Color").asInt() : White);
+    const std::optional<int> chosen = ui_.chooseColor(had ? t.field(u"Color").asInt() : WhiteColor);
     if (!chosen)
         return;
     t.edit();

@@ -5,6 +5,10 @@
 
 namespace velmora {
 
+bool hasCurrent(Table& table) {
+    return !table.isEmpty() && !table.field(u"Code").isNull();
+}
+
 namespace {
 
 class Busy {

@@ -10,6 +10,12 @@ class Ui;
 
 // The commands every reference list shares.
 
+// The colour shown for a record without one (stored form 0x00BBGGRR).
+inline constexpr int WhiteColor = 0xFFFFFF;
+
+// Whether the table has a current record with a Code.
+bool hasCurrent(Table& table);
+
 // "Поиск": asks in an input box (caption "Поиск") and moves to the first
 // listed record whose Name begins with the answer, ignoring case. A
 // cancelled or empty answer, or no match, leaves the cursor where it was.

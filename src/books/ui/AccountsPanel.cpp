@@ -89,12 +89,7 @@ AccountsPanel::AccountsPanel(Book& book, Ui& ui, Accounts& accounts, QWidget* pa
     connect(refresh, &QToolButton::clicked, this, [this] { run([this] { accounts_.refresh(); }); });
     connect(search, &QToolButton::clicked, this, [this] { run([this] { accounts_.search(); }); });
     connect(help, &QToolButton::clicked, this, [this] { emit helpRequested(4); });
-    auto* tools = new QHBoxLayout;
-    tools->addWidget(nav);
-    tools->addWidget(refresh);
-    tools->addWidget(search);
-    tools->addWidget(help);
-    tools->addStretch();
+    QHBoxLayout* tools = toolRow({nav, refresh, search, help});
 
     cbMain_ = new QCheckBox(QStringLiteral("Счет по умолчанию"), this);
     cbMain_->setObjectName(QStringLiteral("cbMain"));

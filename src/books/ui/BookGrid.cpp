@@ -1,9 +1,11 @@
 #include "books/ui/BookGrid.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace velmora {
 
@@ -146,6 +148,22 @@ void setSwatchColor(QPushButton* swatch, int stored) {
                        " padding: 2px 10px; }")
             .arg(c.name(), text.name()));
     swatch->setProperty("storedColor", stored);
+}
+
+QHBoxLayout* toolRow(std::initializer_list<QWidget*> tools, QWidget* right) {
+    auto* row = new QHBoxLayout;
+    for (QWidget* w : tools)
+        row->addWidget(w);
+    row->addStretch();
+    if (right)
+        row->addWidget(right);
+    return row;
+}
+
+void layOutList(QWidget* box, std::initializer_list<QWidget*> tools, QWidget* right, QWidget* grid) {
+    auto* layout = new QVBoxLayout(box);
+    layout->addLayout(toolRow(tools, right));
+    layout->addWidget(grid);
 }
 
 } // namespace velmora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 #include "store/ui/TableGrid.h"
 
 #include <QColor>
@@ -9,6 +11,8 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 class QWidget;
+
+class QHBoxLayout;
 
 namespace velmora {
 
@@ -43,6 +47,11 @@ void applyHint(QWidget* widget, const QString& hint);
 QToolButton* makeRefreshButton(QWidget* parent); // "<->", hint "Обновить"
 QToolButton* makeSearchButton(QWidget* parent);  // hint "Поиск"
 QToolButton* makeHelpButton(QWidget* parent); // hint "Справка по данному разделу"
+// The tool row (the given widgets from the left, `right` at the right
+// end when given) above `grid`, laid out in `box`.
+void layOutList(QWidget* box, std::initializer_list<QWidget*> tools, QWidget* right, QWidget* grid);
+// The tool row alone.
+QHBoxLayout* toolRow(std::initializer_list<QWidget*> tools, QWidget* right = nullptr);
 // The colour swatch "Цвет" with its hint; setSwatchColor paints it.
 QPushButton* makeSwatch(const QString& hint, QWidget* parent);
 void setSwatchColor(QPushButton* swatch, int stored);

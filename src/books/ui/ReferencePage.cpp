@@ -127,16 +127,7 @@ QGroupBox* ReferencePage::buildCategories() {
     connect(catSwatch_, &QPushButton::clicked, this,
             [this] { run([this] { categories_.chooseColor(); }); });
 
-    auto* tools = new QHBoxLayout;
-    tools->addWidget(nav);
-    tools->addWidget(refresh);
-    tools->addWidget(search);
-    tools->addWidget(help);
-    tools->addStretch();
-    tools->addWidget(catSwatch_);
-    auto* layout = new QVBoxLayout(box);
-    layout->addLayout(tools);
-    layout->addWidget(grdCat_);
+    layOutList(box, {nav, refresh, search, help}, catSwatch_, grdCat_);
     return box;
 }
 
@@ -164,15 +155,7 @@ QGroupBox* ReferencePage::buildSubcategories() {
             [this] { run([this] { categories_.searchSubcategory(); }); });
     connect(help, &QToolButton::clicked, this, [this] { emit helpRequested(5); });
 
-    auto* tools = new QHBoxLayout;
-    tools->addWidget(nav);
-    tools->addWidget(refresh);
-    tools->addWidget(search);
-    tools->addWidget(help);
-    tools->addStretch();
-    auto* layout = new QVBoxLayout(box);
-    layout->addLayout(tools);
-    layout->addWidget(grdUnCat_);
+    layOutList(box, {nav, refresh, search, help}, nullptr, grdUnCat_);
     return box;
 }
 
@@ -206,16 +189,7 @@ QGroupBox* ReferencePage::buildItems() {
     connect(itemSwatch_, &QPushButton::clicked, this,
             [this] { run([this] { items_.chooseColor(); }); });
 
-    auto* tools = new QHBoxLayout;
-    tools->addWidget(nav);
-    tools->addWidget(refresh);
-    tools->addWidget(search);
-    tools->addWidget(help);
-    tools->addStretch();
-    tools->addWidget(itemSwatch_);
-    auto* layout = new QVBoxLayout(box);
-    layout->addLayout(tools);
-    layout->addWidget(grdInData_);
+    layOutList(box, {nav, refresh, search, help}, itemSwatch_, grdInData_);
     return box;
 }
 
