@@ -1,0 +1,22 @@
+#pragma once
+
+#include "book/SettingsBinder.h"
+
+namespace velmora {
+
+class ReportDriver;
+
+// The report choice, "По всем пользователям" and the interval as settings
+// rows. Which of them come back at start ("Помнить параметры отчета") is
+// decided when the rows are read; the dates always start at today then.
+class ReportSettings : public SettingsBinder {
+public:
+    explicit ReportSettings(ReportDriver& driver) : driver_(driver) {}
+    void restore(const Settings& settings) override;
+    void collect(Settings& settings) override;
+
+private:
+    ReportDriver& driver_;
+};
+
+} // namespace velmora
