@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace velmora::bench {
 
@@ -22,6 +24,17 @@ int run(const QString& dir);
 // filter switch with its month total, an add through the entry model, the
 // export of the whole journal. Returns the exit code.
 int runJournal(const QString& dir);
+
+// A measurement command of its own file: `velmora-bench NAME DIR` runs it.
+// Define one at namespace scope: `static BenchCommand plan("plan", "...", runPlan);`.
+struct BenchCommand {
+    using Run = std::function<int(const QString& dir)>;
+    BenchCommand(const char* name, const char* summary, Run run);
+    const char* name;
+    const char* summary;
+    Run run;
+    static std::vector<BenchCommand*>& all();
+};
 
 // A small deterministic generator (splitmix64), so the book is the same on
 // every machine and standard library.

@@ -5,7 +5,7 @@
 
 #include "Bench.h"
 
-#include "app/Book.h"
+#include "book/Book.h"
 
 #include <QDate>
 #include <QDir>

@@ -5,8 +5,8 @@
 // DIR/base itself and exits with 1 when a result was wrong.
 
 #include "Bench.h"
-#include "app/Book.h"
-#include "app/Ui.h"
+#include "book/Book.h"
+#include "book/Ui.h"
 #include "books/Balance.h"
 #include "journal/EntryDialogs.h"
 #include "journal/ExpenseEntryModel.h"

@@ -3,7 +3,7 @@
 
 #include "Bench.h"
 
-#include "app/Book.h"
+#include "book/Book.h"
 #include "store/CodeAllocation.h"
 
 #include <QFile>

@@ -16,10 +16,26 @@ int usage() {
     std::fprintf(stderr, "usage: velmora-bench generate DIR [--expenses N] [--incomes N]\n"
                          "       velmora-bench run DIR\n"
                          "       velmora-bench journal DIR\n");
+    for (const velmora::bench::BenchCommand* c : velmora::bench::BenchCommand::all())
+        std::fprintf(stderr, "       velmora-bench %s DIR    %s\n", c->name, c->summary);
     return 2;
 }
 
 } // namespace
+
+namespace velmora::bench {
+
+BenchCommand::BenchCommand(const char* n, const char* s, Run r)
+    : name(n), summary(s), run(std::move(r)) {
+    all().push_back(this);
+}
+
+std::vector<BenchCommand*>& BenchCommand::all() {
+    static std::vector<BenchCommand*> commands;
+    return commands;
+}
+
+} // namespace velmora::bench
 
 int main(int argc, char** argv) {
     if (argc < 3)
@@ -29,6 +45,9 @@ int main(int argc, char** argv) {
         return velmora::bench::run(dir);
     if (std::strcmp(argv[1], "journal") == 0 && argc == 3)
         return velmora::bench::runJournal(dir);
+    for (const velmora::bench::BenchCommand* c : velmora::bench::BenchCommand::all())
+        if (std::strcmp(argv[1], c->name) == 0 && argc == 3)
+            return c->run(dir);
     if (std::strcmp(argv[1], "generate") != 0)
         return usage();
     velmora::bench::BookSize size;

@@ -1,4 +1,4 @@
-#include "app/ui/Application.h"
+#include "shell/ui/Application.h"
 
 int main(int argc, char* argv[]) {
     return velmora::runApplication(argc, argv);

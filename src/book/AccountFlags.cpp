@@ -1,4 +1,4 @@
-#include "store/AccountFlags.h"
+#include "book/AccountFlags.h"
 
 #include "store/AtomicFile.h"
 #include "store/Table.h"

@@ -1,4 +1,4 @@
-#include "app/AppHint.h"
+#include "book/AppHint.h"
 
 namespace velmora {
 

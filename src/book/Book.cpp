@@ -1,6 +1,6 @@
-#include "app/Book.h"
+#include "book/Book.h"
 
-#include "store/AccountFlags.h"
+#include "book/AccountFlags.h"
 #include "store/CodeAllocation.h"
 #include "store/TableFile.h"
 

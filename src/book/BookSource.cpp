@@ -1,6 +1,6 @@
-#include "app/BookSource.h"
+#include "book/BookSource.h"
 
-#include "store/AccountFlags.h"
+#include "book/AccountFlags.h"
 #include "store/Schema.h"
 #include "store/TableFile.h"
 

@@ -1,4 +1,4 @@
-#include "app/DecimalSeparator.h"
+#include "book/DecimalSeparator.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "app/MonthNames.h"
+#include "book/MonthNames.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "app/Options.h"
+#include "book/Options.h"
 
 namespace velmora {
 

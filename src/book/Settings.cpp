@@ -1,8 +1,7 @@
-#include "app/Settings.h"
+#include "book/Settings.h"
 
-#include "app/Book.h"
-#include "app/Password.h"
-#include "app/SettingsRows.h"
+#include "book/Book.h"
+#include "book/SettingsRows.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -136,6 +135,15 @@ void Settings::applied(const QString& row) {
 }
 
 bool Settings::OptionsSetProcess(bool firstStart) {
+    // The values that start at today take the book's today of this start.
+    const AppOptions fresh(book_.today());
+    options.seMonthOut = fresh.seMonthOut;
+    options.seMonthIn = fresh.seMonthIn;
+    options.seYearOut = fresh.seYearOut;
+    options.seYearIn = fresh.seYearIn;
+    options.eRepDate1 = fresh.eRepDate1;
+    options.eRepDate2 = fresh.eRepDate2;
+    options.lastBackupDate = fresh.lastBackupDate;
     loading = true;
     bool complete = true;
     try {
@@ -280,6 +288,26 @@ void Settings::collect() {
     for (const auto& c : collectors_)
         if (c)
             c();
+    for (SettingsBinder* b : binders_)
+        b->collect(*this);
+}
+
+void Settings::addBinder(SettingsBinder& binder) {
+    binders_.push_back(&binder);
+}
+
+void Settings::removeBinder(SettingsBinder& binder) {
+    std::erase(binders_, &binder);
+}
+
+void Settings::optionsChanged() {
+    for (SettingsBinder* b : binders_)
+        b->optionsChanged(*this);
+}
+
+void Settings::restoreBinders() {
+    for (SettingsBinder* b : binders_)
+        b->restore(*this);
 }
 
 void Settings::OptionsSaveProcess() {

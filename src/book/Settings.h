@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/Options.h"
-#include "app/SettingsIni.h"
+#include "book/Options.h"
+#include "book/SettingsIni.h"
+#include "book/SettingsBinder.h"
 
 #include <QString>
 #include <functional>
@@ -55,6 +56,15 @@ public:
     // Owners copy their controls' state into `options` and `ini` before they are written.
     void addCollector(std::function<void()> collect);
     void collect();
+
+    // A subsystem's stored options: restored by restoreBinders() once the
+    // rows and velmora.ini are read, collected with the rest before they are
+    // written. The binder must outlive the settings or be removed.
+    void addBinder(SettingsBinder& binder);
+    void removeBinder(SettingsBinder& binder);
+    void restoreBinders();
+    // Tells every binder that the user changed an option on the options page.
+    void optionsChanged();
     // Writes every row, in the table's order, into tbSets.
     void OptionsSaveProcess();
     // The close: empty the table, gather the controls' state, write every row.
@@ -75,6 +85,7 @@ private:
 
     Book& book_;
     std::vector<std::function<void()>> collectors_;
+    std::vector<SettingsBinder*> binders_;
 };
 
 // Dates in the settings rows are written as the system's short date text.

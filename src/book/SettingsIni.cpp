@@ -1,4 +1,4 @@
-#include "app/SettingsIni.h"
+#include "book/SettingsIni.h"
 
 #include "store/AtomicFile.h"
 

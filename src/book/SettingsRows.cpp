@@ -1,4 +1,4 @@
-#include "app/SettingsRows.h"
+#include "book/SettingsRows.h"
 
 #include "store/Table.h"
 
@@ -61,6 +61,13 @@ void SetIniParam(Table& tbSets, const QString& name, int PInt, const QString& PS
     tbSets.field(u"BooleanValue").setBool(PBool);
     tbSets.field(u"RealValue").setReal(PReal);
     tbSets.post();
+}
+
+QString scramblePassword(const QString& text) {
+    QString out = text;
+    for (QChar& c : out)
+        c = QChar(char16_t(c.unicode() ^ 5));
+    return out;
 }
 
 } // namespace velmora

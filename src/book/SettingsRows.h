@@ -25,4 +25,8 @@ IniParam GetIniParam(Table& tbSets, const QString& name);
 void SetIniParam(Table& tbSets, const QString& name, int PInt, const QString& PStr, bool PBool,
                  double PReal);
 
+// The stored form of the start-up password (the row PWDIn): every character
+// code XOR 5. The same call turns it back.
+QString scramblePassword(const QString& text);
+
 } // namespace velmora

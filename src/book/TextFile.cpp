@@ -1,4 +1,4 @@
-#include "journal/TextFile.h"
+#include "book/TextFile.h"
 
 #include "store/AtomicFile.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/Questions.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -8,15 +10,15 @@ namespace velmora {
 
 // The port through which the logic asks the user something. The Qt layer
 // opens real dialogs; tests answer from a script and record every question.
-class Ui {
+class Ui : public Questions {
 public:
     enum class Answer { Yes, No, Cancel };
 
     virtual ~Ui() = default;
 
     // An information box with one OK button ("Информация" when no caption).
-    virtual void message(const QString& text, const QString& caption) = 0;
-    virtual bool askYesNo(const QString& text, const QString& caption) = 0;
+    void message(const QString& text, const QString& caption) override = 0;
+    bool askYesNo(const QString& text, const QString& caption) override = 0;
     virtual Answer askYesNoCancel(const QString& text, const QString& caption) = 0;
     // An input box; nothing when cancelled.
     virtual std::optional<QString> input(const QString& caption, const QString& prompt,

@@ -1,6 +1,6 @@
-#include "app/UserChoice.h"
+#include "book/UserChoice.h"
 
-#include "app/Book.h"
+#include "book/Book.h"
 
 namespace velmora {
 

@@ -1,10 +1,10 @@
 #include "books/Accounts.h"
 
-#include "app/Book.h"
-#include "app/Ui.h"
+#include "book/Book.h"
+#include "book/Ui.h"
 #include "books/ListCommands.h"
 #include "books/RecordWalk.h"
-#include "store/AccountFlags.h"
+#include "book/AccountFlags.h"
 #include "store/CodeAllocation.h"
 
 namespace velmora {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "books/InstalledHandlers.h"
+#include "book/InstalledHandlers.h"
 #include "store/Money.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "books/Balance.h"
 
-#include "app/Book.h"
+#include "book/Book.h"
 
 namespace velmora {
 

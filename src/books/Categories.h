@@ -1,6 +1,6 @@
 #pragma once
 
-#include "books/InstalledHandlers.h"
+#include "book/InstalledHandlers.h"
 
 #include <QString>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "books/IncomeItems.h"
 
-#include "app/Book.h"
-#include "app/Ui.h"
+#include "book/Book.h"
+#include "book/Ui.h"
 #include "books/ListCommands.h"
 #include "books/RecordWalk.h"
 #include "store/CodeAllocation.h"

@@ -1,7 +1,7 @@
 #include "books/ListCommands.h"
 
-#include "app/Book.h"
-#include "app/Ui.h"
+#include "book/Book.h"
+#include "book/Ui.h"
 
 namespace velmora {
 

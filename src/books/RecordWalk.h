@@ -1,5 +1,7 @@
 #pragma once
 
+#include "book/FlagGuard.h"
+
 #include <QString>
 
 namespace velmora {
@@ -17,18 +19,5 @@ int deleteWhere(Table& table, const QString& filter);
 // lets through (edit and post each); the new value must take a record out
 // of the filter. The filter and order are put back.
 int setIntWhere(Table& table, const QString& filter, const QString& field, int value);
-
-// A short-lived flag: set while the object lives, then put back.
-class FlagGuard {
-public:
-    explicit FlagGuard(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
-    ~FlagGuard() { flag_ = old_; }
-    FlagGuard(const FlagGuard&) = delete;
-    FlagGuard& operator=(const FlagGuard&) = delete;
-
-private:
-    bool& flag_;
-    bool old_;
-};
 
 } // namespace velmora

@@ -1,6 +1,6 @@
 #include "books/SubcategoryRepair.h"
 
-#include "app/Book.h"
+#include "book/Book.h"
 
 namespace velmora {
 

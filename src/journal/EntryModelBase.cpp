@@ -1,6 +1,6 @@
 #include "journal/EntryModelBase.h"
 
-#include "app/Ui.h"
+#include "book/Ui.h"
 #include "store/TableFile.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "journal/EntryRunner.h"
 
-#include "app/Book.h"
+#include "book/Book.h"
 #include "journal/EntryDialogs.h"
 #include "journal/ExpenseEntryModel.h"
 #include "journal/IncomeEntryModel.h"

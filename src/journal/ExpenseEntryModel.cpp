@@ -1,6 +1,6 @@
 #include "journal/ExpenseEntryModel.h"
 
-#include "app/Ui.h"
+#include "book/Ui.h"
 
 namespace velmora {
 

@@ -1,10 +1,10 @@
 #include "journal/ExpenseJournal.h"
 
-#include "app/Book.h"
+#include "book/Book.h"
 #include "books/Balance.h"
 #include "journal/EntryDialogs.h"
 #include "journal/EntryRunner.h"
-#include "store/AccountFlags.h"
+#include "book/AccountFlags.h"
 
 namespace velmora {
 

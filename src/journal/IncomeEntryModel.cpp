@@ -1,6 +1,6 @@
 #include "journal/IncomeEntryModel.h"
 
-#include "app/Ui.h"
+#include "book/Ui.h"
 
 namespace velmora {
 

@@ -1,6 +1,6 @@
 #include "journal/IncomeJournal.h"
 
-#include "app/Book.h"
+#include "book/Book.h"
 #include "books/Balance.h"
 #include "journal/EntryDialogs.h"
 #include "journal/EntryRunner.h"

@@ -1,6 +1,6 @@
 #include "journal/JournalExport.h"
 
-#include "journal/TextFile.h"
+#include "book/TextFile.h"
 #include "store/AtomicFile.h"
 #include "store/Table.h"
 

@@ -1,7 +1,7 @@
 #include "journal/JournalPage.h"
 
-#include "app/Book.h"
-#include "app/Ui.h"
+#include "book/Book.h"
+#include "book/Ui.h"
 #include "journal/JournalExport.h"
 #include "journal/JournalFilter.h"
 #include "journal/MonthTotal.h"

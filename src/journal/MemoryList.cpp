@@ -1,6 +1,6 @@
 #include "journal/MemoryList.h"
 
-#include "journal/TextFile.h"
+#include "book/TextFile.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
-#include "app/PageSwitch.h"
+#include "shell/PageSwitch.h"
 
-#include "app/Book.h"
-#include "app/Sections.h"
+#include "book/Book.h"
+#include "shell/Sections.h"
 
 namespace velmora {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ShellPorts.h"
+#include "shell/ShellPorts.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "app/Sections.h"
+#include "shell/Sections.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/PageSwitch.h"
-#include "app/ShellPorts.h"
+#include "shell/PageSwitch.h"
+#include "shell/ShellPorts.h"
 
 namespace velmora {
 

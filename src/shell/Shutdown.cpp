@@ -1,7 +1,7 @@
-#include "app/Shutdown.h"
+#include "shell/Shutdown.h"
 
-#include "app/Book.h"
-#include "app/Shell.h"
+#include "book/Book.h"
+#include "shell/Shell.h"
 
 namespace velmora {
 

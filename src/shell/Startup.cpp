@@ -1,10 +1,9 @@
-#include "app/Startup.h"
+#include "shell/Startup.h"
 
-#include "app/Book.h"
-#include "app/Shell.h"
-#include "app/Ui.h"
-#include "books/SubcategoryRepair.h"
-#include "store/AccountFlags.h"
+#include "book/Book.h"
+#include "shell/Shell.h"
+#include "book/Ui.h"
+#include "book/AccountFlags.h"
 
 #include <QFile>
 
@@ -131,7 +130,7 @@ void FormCreate(Shell& shell) {
     shell.timerEnabled = true;
 
     book.tbRash.last();
-    repairSubcategories(book);
+    callHook(shell.hooks.repairSubcategories);
 
     shell.isFRun = firstRun;
     if (shell.isFRun)

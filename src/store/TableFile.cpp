@@ -5,7 +5,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sqlite3.h>
 
 namespace velmora::tablefile {
@@ -242,10 +245,17 @@ void load(Table& table, const QString& path) {
     });
 }
 
-void save(const Table& table, const QString& path) {
+void save(const Table& table, const QString& path, bool ownerOnly) {
     const QString tmp = path + QStringLiteral(".tmp");
     QFile::remove(tmp);
     const QByteArray tmpName = QFile::encodeName(tmp);
+    if (ownerOnly) {
+        // SQLite takes an empty file as an empty database and keeps its mode.
+        const int fd = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd < 0)
+            failSave(path, QString::fromLocal8Bit(std::strerror(errno)));
+        ::close(fd);
+    }
     const std::vector<int> stored = storedFields(table);
     const auto& defs = table.fieldDefs();
     {

@@ -24,8 +24,10 @@ void load(Table& table, const QString& path);
 
 // Writes the records (the filter ignored) to `path` + ".tmp", syncs it and
 // renames it over `path`, so the old file stays whole until the new one is.
-// Throws TableError on failure, leaving the old file in place.
-void save(const Table& table, const QString& path);
+// Throws TableError on failure, leaving the old file in place. With
+// `ownerOnly` the file is created readable and writable by its owner only
+// (it holds a password), from its first byte on.
+void save(const Table& table, const QString& path, bool ownerOnly = false);
 
 } // namespace tablefile
 } // namespace velmora

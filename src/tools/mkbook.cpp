@@ -5,7 +5,7 @@
 //   velmora-mkbook SOURCE_FOLDER DATA_FOLDER
 //   velmora-mkbook --check DATA_FOLDER
 
-#include "app/BookSource.h"
+#include "book/BookSource.h"
 #include "store/Field.h"
 
 #include <QCoreApplication>

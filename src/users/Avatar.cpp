@@ -1,7 +1,7 @@
-#include "app/Avatar.h"
+#include "users/Avatar.h"
 
-#include "app/Book.h"
-#include "app/Ui.h"
+#include "book/Book.h"
+#include "book/Ui.h"
 
 #include <QFile>
 #include <QFileInfo>

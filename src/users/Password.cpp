@@ -1,7 +1,7 @@
-#include "app/Password.h"
+#include "users/Password.h"
 
-#include "app/Settings.h"
-#include "app/Ui.h"
+#include "book/Settings.h"
+#include "book/Ui.h"
 
 #include <iterator>
 
@@ -35,13 +35,6 @@ QString convertLayout(const QString& entry) {
         if (russianKeys().contains(c))
             return replaceKeys(entry, russianKeys(), latinKeys());
     return replaceKeys(entry, latinKeys(), russianKeys());
-}
-
-QString scramblePassword(const QString& text) {
-    QString out = text;
-    for (QChar& c : out)
-        c = QChar(char16_t(c.unicode() ^ 5));
-    return out;
 }
 
 bool passwordAccepted(const QString& entry, const QString& startPassword) {

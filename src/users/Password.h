@@ -1,5 +1,7 @@
 #pragma once
 
+#include "book/SettingsRows.h" // scramblePassword
+
 #include <QString>
 #include <functional>
 
@@ -18,10 +20,6 @@ inline constexpr char16_t LatinKeys[] =
 // holds a Russian key character, every Russian one becomes its US partner;
 // otherwise every US one becomes its Russian partner. Others stay.
 QString convertLayout(const QString& entry);
-
-// The stored form of the start-up password: every character code XOR 5. The
-// same call turns it back.
-QString scramblePassword(const QString& text);
 
 // An entry opens the program when it is the password as typed, or as typed
 // with the other keyboard layout.

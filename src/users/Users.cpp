@@ -1,7 +1,7 @@
-#include "app/Users.h"
+#include "users/Users.h"
 
-#include "app/Book.h"
-#include "app/Ui.h"
+#include "book/Book.h"
+#include "book/Ui.h"
 #include "store/CodeAllocation.h"
 
 namespace velmora {

@@ -1,4 +1,4 @@
-#include "app/BookSource.h"
+#include "book/BookSource.h"
 #include "books/SubcategoryRepair.h"
 #include "store/Schema.h"
 #include "store/TableFile.h"

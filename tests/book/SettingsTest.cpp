@@ -1,6 +1,6 @@
-#include "app/Settings.h"
-#include "app/Book.h"
-#include "app/SettingsRows.h"
+#include "book/Settings.h"
+#include "book/Book.h"
+#include "book/SettingsRows.h"
 #include "store/TableFile.h"
 
 #include "support/TestSupport.h"

@@ -1,6 +1,6 @@
 #include "BooksFixture.h"
 
-#include "store/AccountFlags.h"
+#include "book/AccountFlags.h"
 
 namespace velmora::test {
 namespace {

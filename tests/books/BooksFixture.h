@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Book.h"
+#include "book/Book.h"
 #include "books/Accounts.h"
 #include "books/Balance.h"
 #include "books/Categories.h"

@@ -3,7 +3,7 @@
 #include "JournalFixture.h"
 
 #include "journal/EntryRunner.h"
-#include "journal/TextFile.h"
+#include "book/TextFile.h"
 
 namespace velmora::test {
 namespace {

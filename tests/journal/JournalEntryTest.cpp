@@ -4,7 +4,7 @@
 
 #include "journal/ExpenseJournal.h"
 #include "journal/IncomeJournal.h"
-#include "journal/TextFile.h"
+#include "book/TextFile.h"
 
 namespace velmora::test {
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/Book.h"
-#include "app/BookSource.h"
-#include "app/Shell.h"
-#include "app/Shutdown.h"
-#include "app/Startup.h"
+#include "book/Book.h"
+#include "book/BookSource.h"
+#include "shell/Shell.h"
+#include "shell/Shutdown.h"
+#include "shell/Startup.h"
 #include "store/TableFile.h"
 
 #include "support/FakeUi.h"

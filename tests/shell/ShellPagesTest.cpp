@@ -1,9 +1,9 @@
 #include "ShellFixture.h"
 
-#include "app/AppHint.h"
-#include "app/DecimalSeparator.h"
-#include "app/MonthNames.h"
-#include "app/Sections.h"
+#include "book/AppHint.h"
+#include "book/DecimalSeparator.h"
+#include "book/MonthNames.h"
+#include "shell/Sections.h"
 
 #include <QFile>
 

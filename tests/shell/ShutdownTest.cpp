@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 
-#include "store/AccountFlags.h"
+#include "book/AccountFlags.h"
 
 #include <QDir>
 #include <QFile>

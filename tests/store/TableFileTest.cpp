@@ -1,4 +1,4 @@
-#include "app/Book.h"
+#include "book/Book.h"
 #include "store/TableFile.h"
 
 #include "support/TestSupport.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Ui.h"
+#include "book/Ui.h"
 
 #include <deque>
 #include <vector>

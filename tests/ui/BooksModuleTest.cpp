@@ -1,8 +1,8 @@
 #include "books/ui/BooksModule.h"
-#include "app/BookSource.h"
-#include "app/ui/MainForm.h"
-#include "app/ui/OptionsPageWiring.h"
-#include "app/ui/UsersPage.h"
+#include "book/BookSource.h"
+#include "shell/ui/MainForm.h"
+#include "WindowParts.h"
+#include "users/ui/UsersPage.h"
 #include "books/Categories.h"
 #include "books/ui/AccountsPanel.h"
 #include "books/ui/BookGrid.h"
@@ -22,8 +22,8 @@ TEST(BooksModule, PutsTheReferencePageIntoTheWindow) {
     ProgramFolder folder;
     booksource::buildBook(QStringLiteral(VELMORA_SAMPLE_SOURCE), folder.base());
     auto form = std::make_unique<TMainForm>(folder.path());
-    UsersAndSettings* users = installUsersAndSettings(*form);
-    BooksModule* books = installBooks(*form, *users->usersPage, users->users);
+    test::UsersAndSettings* users = test::installUsersAndSettings(*form);
+    BooksModule* books = installBooks(form->context());
     form->book().setNow(QDateTime(QDate(2027, 1, 2), QTime(12, 0)));
     form->start();
     Book& book = form->book();

@@ -1,4 +1,4 @@
-#include "app/Book.h"
+#include "book/Book.h"
 #include "books/Accounts.h"
 #include "books/Categories.h"
 #include "books/IncomeItems.h"

@@ -2,7 +2,7 @@
 // calculator's keys, the month picker, and the journal page's grid colours.
 #include "journal/JournalFixture.h"
 
-#include "app/ui/Hints.h"
+#include "book/ui/Hints.h"
 #include "extras/ui/CalculatorDialog.h"
 #include "journal/ExpenseJournal.h"
 #include "journal/ui/AmountEdit.h"

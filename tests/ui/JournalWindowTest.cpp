@@ -1,12 +1,12 @@
 // The journal pages inside the main window over the sample book: placed on
 // their pages, following the shared user choice and the settings, and an
 // expense added through the real dialog.
-#include "app/BookSource.h"
-#include "app/SettingsRows.h"
-#include "app/Startup.h"
-#include "app/UserChoice.h"
-#include "app/ui/MainForm.h"
-#include "app/ui/OptionsPageWiring.h"
+#include "book/BookSource.h"
+#include "book/SettingsRows.h"
+#include "shell/Startup.h"
+#include "book/UserChoice.h"
+#include "shell/ui/MainForm.h"
+#include "WindowParts.h"
 #include "books/Balance.h"
 #include "journal/ui/AmountEdit.h"
 #include "journal/ui/ExpenseEntryDialog.h"
@@ -37,8 +37,8 @@ protected:
         rememberRows();
         form = std::make_unique<TMainForm>(folder.path());
         form->book().setNow(QDateTime(QDate(2027, 1, 2), QTime(12, 0)));
-        parts = installUsersAndSettings(*form);
-        journals = installJournals(*form);
+        parts = test::installUsersAndSettings(*form);
+        journals = installJournals(form->context());
         form->start();
     }
     void TearDown() override {
@@ -66,7 +66,7 @@ protected:
 
     test::ProgramFolder folder;
     std::unique_ptr<TMainForm> form;
-    UsersAndSettings* parts = nullptr;
+    test::UsersAndSettings* parts = nullptr;
     JournalModule* journals = nullptr;
 };
 

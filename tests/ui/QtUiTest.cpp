@@ -1,4 +1,4 @@
-#include "app/ui/QtUi.h"
+#include "shell/ui/QtUi.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,9 +1,9 @@
-#include "app/BookSource.h"
-#include "app/Sections.h"
-#include "app/ui/Hints.h"
-#include "app/ui/MainForm.h"
-#include "app/ui/SectionButton.h"
-#include "app/ui/StoredColor.h"
+#include "book/BookSource.h"
+#include "shell/Sections.h"
+#include "book/ui/Hints.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/SectionButton.h"
+#include "book/ui/StoredColor.h"
 
 #include "support/TestSupport.h"
 

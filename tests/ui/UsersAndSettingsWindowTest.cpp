@@ -1,12 +1,12 @@
-#include "app/AppHint.h"
-#include "app/BookSource.h"
-#include "app/ui/AvatarPicture.h"
-#include "app/ui/Hints.h"
-#include "app/ui/MainForm.h"
-#include "app/ui/OptionsPage.h"
-#include "app/ui/OptionsPageWiring.h"
-#include "app/ui/PasswordDialog.h"
-#include "app/ui/UsersPage.h"
+#include "book/AppHint.h"
+#include "book/BookSource.h"
+#include "users/ui/AvatarPicture.h"
+#include "book/ui/Hints.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/OptionsPage.h"
+#include "WindowParts.h"
+#include "users/ui/PasswordDialog.h"
+#include "users/ui/UsersPage.h"
 #include "store/ui/TableGrid.h"
 
 #include "support/TestSupport.h"
@@ -34,7 +34,7 @@ protected:
     void openWindow() {
         form = std::make_unique<TMainForm>(folder.path());
         form->book().setNow(QDateTime(QDate(2027, 1, 2), QTime(12, 0)));
-        parts = installUsersAndSettings(*form);
+        parts = test::installUsersAndSettings(*form);
         form->start();
     }
     void closeWindow() {
@@ -49,7 +49,7 @@ protected:
 
     test::ProgramFolder folder;
     std::unique_ptr<TMainForm> form;
-    UsersAndSettings* parts = nullptr;
+    test::UsersAndSettings* parts = nullptr;
 };
 
 TEST_F(UsersAndSettingsWindow, PagesArePutIn) {

@@ -1,7 +1,7 @@
-#include "app/Password.h"
-#include "app/Book.h"
-#include "app/Settings.h"
-#include "app/SettingsRows.h"
+#include "users/Password.h"
+#include "book/Book.h"
+#include "book/Settings.h"
+#include "book/SettingsRows.h"
 
 #include "support/FakeUi.h"
 #include "support/TestSupport.h"

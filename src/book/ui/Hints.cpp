@@ -1,6 +1,6 @@
-#include "app/ui/Hints.h"
+#include "book/ui/Hints.h"
 
-#include "app/AppHint.h"
+#include "book/AppHint.h"
 
 #include <QVariant>
 #include <QWidget>

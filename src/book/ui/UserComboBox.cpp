@@ -1,7 +1,7 @@
-#include "app/ui/UserComboBox.h"
+#include "book/ui/UserComboBox.h"
 
-#include "app/Book.h"
-#include "app/UserChoice.h"
+#include "book/Book.h"
+#include "book/UserChoice.h"
 
 #include <QSignalBlocker>
 

@@ -1,7 +1,7 @@
 #include "books/ui/AccountsPanel.h"
 
-#include "app/Book.h"
-#include "app/Ui.h"
+#include "book/Book.h"
+#include "book/Ui.h"
 #include "books/Accounts.h"
 #include "books/ui/BookGrid.h"
 #include "store/ui/DbNavigator.h"

@@ -1,8 +1,10 @@
 #include "books/ui/BooksModule.h"
 
-#include "app/Users.h"
-#include "app/ui/MainForm.h"
-#include "app/ui/UsersPage.h"
+#include "users/Users.h"
+#include "book/ShellHooks.h"
+#include "book/ui/ModuleContext.h"
+#include "books/SubcategoryRepair.h"
+#include "users/ui/UsersPage.h"
 #include "books/Accounts.h"
 #include "books/Categories.h"
 #include "books/IncomeItems.h"
@@ -58,18 +60,23 @@ void BooksModule::placeAccountsPanel(UsersPage& page, Users& users,
     };
 }
 
-BooksModule* installBooks(TMainForm& form) {
-    auto* module = new BooksModule(form.book(), form.ui(), &form);
+BooksModule* installBooks(ModuleContext& ctx) {
+    auto* module = new BooksModule(ctx.book, ctx.ui, ctx.window);
     ReferencePage* page = module->referencePage();
-    QObject::connect(page, &ReferencePage::helpRequested, &form,
-                     [&form](int n) { form.openHelpPage(n); });
-    form.setPageContent(QStringLiteral("tsSprv"), page);
-    return module;
-}
-
-BooksModule* installBooks(TMainForm& form, UsersPage& usersPage, Users& users) {
-    BooksModule* module = installBooks(form);
-    module->placeAccountsPanel(usersPage, users, [&form](int n) { form.openHelpPage(n); });
+    QObject::connect(page, &ReferencePage::helpRequested, module,
+                     [open = ctx.openHelpPage](int n) { open(n); });
+    ctx.setPageContent(QStringLiteral("tsSprv"), page);
+    UsersPage* usersPage = ctx.services.find<UsersPage>();
+    Users* users = ctx.services.find<Users>();
+    if (usersPage && users)
+        module->placeAccountsPanel(*usersPage, *users, ctx.openHelpPage);
+    // The start repairs the subcategories after the settings are applied.
+    ctx.hooks.repairSubcategories = [&book = ctx.book] { repairSubcategories(book); };
+    ctx.services.provide<Categories>(module->categories());
+    ctx.services.provide<IncomeItems>(module->items());
+    ctx.services.provide<Accounts>(module->accounts());
+    ctx.services.provide<ListImport>(module->import());
+    ctx.services.provide<AccountsPanel>(*module->accountsPanel());
     return module;
 }
 

@@ -13,7 +13,7 @@ class Categories;
 class IncomeItems;
 class ListImport;
 class ReferencePage;
-class TMainForm;
+struct ModuleContext;
 class Ui;
 class Users;
 class UsersPage;
@@ -52,11 +52,11 @@ private:
     AccountsPanel* accountsPanel_ = nullptr;
 };
 
-// Builds the module for `form`: the page "Справочники" goes on tsSprv and
-// its help button opens help page 5. Returns the module (a child of the
-// form); placeAccountsPanel puts its accounts panel on the users page.
-BooksModule* installBooks(TMainForm& form);
-// The same, with the accounts panel placed on `usersPage` at once.
-BooksModule* installBooks(TMainForm& form, UsersPage& usersPage, Users& users);
+// Builds the module: the page "Справочники" goes on tsSprv (its help
+// button opens help page 5) and, when the users module put its page in
+// before, the accounts panel goes on the users page. The module is a child
+// of the window; it provides Categories, IncomeItems, Accounts, ListImport
+// and the AccountsPanel to the modules after it.
+BooksModule* installBooks(ModuleContext& ctx);
 
 } // namespace velmora

@@ -1,7 +1,7 @@
 #include "books/ui/ReferencePage.h"
 
-#include "app/Book.h"
-#include "app/Ui.h"
+#include "book/Book.h"
+#include "book/Ui.h"
 #include "books/Categories.h"
 #include "books/IncomeItems.h"
 #include "books/ListImport.h"

@@ -1,6 +1,6 @@
 #include "journal/ui/AmountEdit.h"
 
-#include "app/ui/Hints.h"
+#include "book/ui/Hints.h"
 #include "extras/ui/CalculatorDialog.h"
 #include "journal/EntryModelBase.h"
 

@@ -1,6 +1,6 @@
 #include "journal/ui/EntryDialogBase.h"
 
-#include "app/Ui.h"
+#include "book/Ui.h"
 #include "journal/EntryModelBase.h"
 #include "journal/ui/AmountEdit.h"
 #include "store/ui/TableGrid.h"

@@ -1,6 +1,6 @@
 #include "journal/ui/ExpenseEntryDialog.h"
 
-#include "app/ui/Hints.h"
+#include "book/ui/Hints.h"
 #include "journal/ExpenseEntryModel.h"
 #include "journal/ui/AmountEdit.h"
 #include "store/ui/TableGrid.h"

@@ -1,6 +1,6 @@
 #include "journal/ui/IncomeEntryDialog.h"
 
-#include "app/ui/StoredColor.h"
+#include "book/ui/StoredColor.h"
 #include "journal/IncomeEntryModel.h"
 #include "journal/ui/AmountEdit.h"
 #include "store/ui/TableGrid.h"

@@ -1,37 +1,79 @@
 #include "journal/ui/JournalModule.h"
 
-#include "app/Settings.h"
-#include "app/UserChoice.h"
-#include "app/ui/MainForm.h"
-#include "app/ui/OptionsPageWiring.h"
+#include "book/Settings.h"
+#include "book/ShellHooks.h"
+#include "book/UserChoice.h"
+#include "book/ui/ModuleContext.h"
 #include "journal/ui/JournalPageWidget.h"
 #include "store/ui/TableGrid.h"
 
 namespace velmora {
 
-JournalModule::JournalModule(TMainForm& form, UserChoice* choice, Settings* settings)
-    : QObject(&form), form_(form), dialogs_(form.ui(), &form),
-      expenses_(form.book(), form.ui(), dialogs_), incomes_(form.book(), form.ui(), dialogs_) {
+// The column widths of both grids, kept in the settings rows (a stored
+// width of 0 keeps the column as built); it runs after the journals' own
+// binder, so the pages then show what was restored.
+class JournalModule::GridWidths : public SettingsBinder {
+public:
+    explicit GridWidths(JournalModule& module) : module_(module) {}
+
+    void restore(const Settings& settings) override {
+        const AppOptions& o = settings.options;
+        apply(module_.expensePage_, std::vector<int>(o.grdOutData.begin(), o.grdOutData.end()));
+        apply(module_.incomePage_, std::vector<int>(o.grdInList.begin(), o.grdInList.end()));
+        module_.showState(); // the restored filter bars reach the controls
+    }
+    void optionsChanged(const Settings&) override { module_.showState(); }
+    void collect(Settings& settings) override {
+        AppOptions& o = settings.options;
+        store(module_.expensePage_, o.grdOutData.data(), o.grdOutData.size());
+        store(module_.incomePage_, o.grdInList.data(), o.grdInList.size());
+    }
+
+private:
+    static void apply(JournalPageWidget* page, std::vector<int> widths) {
+        if (!page)
+            return;
+        const std::vector<int> current = page->grid()->columnWidths();
+        for (size_t c = 0; c < widths.size() && c < current.size(); ++c)
+            if (widths[c] <= 0)
+                widths[c] = current[c];
+        page->grid()->setColumnWidths(widths);
+    }
+    static void store(JournalPageWidget* page, int* out, size_t n) {
+        if (!page)
+            return;
+        const std::vector<int> w = page->grid()->columnWidths();
+        for (size_t c = 0; c < w.size() && c < n; ++c)
+            out[c] = w[c];
+    }
+
+    JournalModule& module_;
+};
+
+JournalModule::JournalModule(ModuleContext& ctx, QObject* parent)
+    : QObject(parent), ctx_(ctx), dialogs_(ctx.ui, ctx.window),
+      expenses_(ctx.book, ctx.ui, dialogs_), incomes_(ctx.book, ctx.ui, dialogs_),
+      settingsBinder_(expenses_, incomes_), widths_(std::make_unique<GridWidths>(*this)) {
     setObjectName(QStringLiteral("JournalModule"));
-    Book& book = form.book();
-    expensePage_ =
-        new JournalPageWidget(JournalPageWidget::Kind::Expense, expenses_, book, form.ui(), choice);
-    incomePage_ =
-        new JournalPageWidget(JournalPageWidget::Kind::Income, incomes_, book, form.ui(), choice);
+    Book& book = ctx.book;
+    expensePage_ = new JournalPageWidget(JournalPageWidget::Kind::Expense, expenses_, book, ctx.ui,
+                                         &ctx.userChoice);
+    incomePage_ = new JournalPageWidget(JournalPageWidget::Kind::Income, incomes_, book, ctx.ui,
+                                        &ctx.userChoice);
     for (JournalPageWidget* page : {expensePage_.data(), incomePage_.data()}) {
         page->showTip = [this] {
             if (showTip)
                 showTip();
-            else if (form_.hooks().showTipOfDay)
-                form_.hooks().showTipOfDay();
+            else if (ctx_.hooks.showTipOfDay)
+                ctx_.hooks.showTipOfDay();
         };
     }
-    expensePage_->showHelp = [&form] { form.openHelpPage(1); };
-    incomePage_->showHelp = [&form] { form.openHelpPage(2); };
-    form.setPageContent(QStringLiteral("tsList"), expensePage_);
-    form.setPageContent(QStringLiteral("tsInList"), incomePage_);
+    expensePage_->showHelp = [open = ctx.openHelpPage] { open(1); };
+    incomePage_->showHelp = [open = ctx.openHelpPage] { open(2); };
+    ctx.setPageContent(QStringLiteral("tsList"), expensePage_);
+    ctx.setPageContent(QStringLiteral("tsInList"), incomePage_);
 
-    ShellHooks& hooks = form.hooks();
+    ShellHooks& hooks = ctx.hooks;
     hooks.setJournalMonths = [this](const QDate& today) {
         // As the spinners do: a changed month or year unchecks "Фильтровать".
         for (JournalPage* page :
@@ -44,11 +86,17 @@ JournalModule::JournalModule(TMainForm& form, UserChoice* choice, Settings* sett
         showState();
     };
     hooks.computeMonthTotals = [this] { computeMonthTotals(); };
-    if (settings)
-        bindSettings(*settings);
+
+    ctx.settings.addBinder(settingsBinder_);
+    ctx.settings.addBinder(*widths_);
+    ctx.services.provide<ExpenseJournal>(expenses_);
+    ctx.services.provide<IncomeJournal>(incomes_);
+    ctx.services.provide<EntryDialogs>(dialogs_);
 }
 
 JournalModule::~JournalModule() {
+    ctx_.settings.removeBinder(settingsBinder_);
+    ctx_.settings.removeBinder(*widths_);
     // The pages refer to the journals: they go first when still there.
     delete expensePage_.data();
     delete incomePage_.data();
@@ -67,86 +115,9 @@ void JournalModule::showState() {
         incomePage_->syncFromPage();
 }
 
-// The filter boxes, months, years, base currency, colours and column
-// widths are settings rows: restored at start, collected at close.
-void JournalModule::bindSettings(Settings& settings) {
-    AppOptions& o = settings.options;
-    OptionsHooks& h = settings.hooks;
-    h.cbOutListAllClick = [this, &o] {
-        expenses_.setAllUsers(o.cbOutListAll);
-        showState();
-    };
-    h.cbInListAllClick = [this, &o] {
-        incomes_.setAllUsers(o.cbInListAll);
-        showState();
-    };
-    h.cbOutListFilterClick = [this, &o] {
-        expenses_.setByMonth(o.cbOutListFilter);
-        showState();
-    };
-    h.cbInListFilterClick = [this, &o] {
-        incomes_.setByMonth(o.cbInListFilter);
-        showState();
-    };
-    h.rowApplied.push_back([this, &o](const QString& row) {
-        if (row == QLatin1String("seMonthOut"))
-            expenses_.month = o.seMonthOut;
-        else if (row == QLatin1String("seYearOut"))
-            expenses_.year = o.seYearOut;
-        else if (row == QLatin1String("seMonthIn"))
-            incomes_.month = o.seMonthIn;
-        else if (row == QLatin1String("seYearIn"))
-            incomes_.year = o.seYearIn;
-        else if (row == QLatin1String("eVal")) {
-            if (!o.eVal.isEmpty())
-                expenses_.baseCurrency = incomes_.baseCurrency = o.eVal;
-        } else if (row == QLatin1String("cbNoTableColor"))
-            expenses_.noTableColors = incomes_.noTableColors = o.cbNoTableColor;
-        else if (row.startsWith(QLatin1String("grdOutData-")) && expensePage_) {
-            std::vector<int> widths(o.grdOutData.begin(), o.grdOutData.end());
-            std::vector<int> current = expensePage_->grid()->columnWidths();
-            for (size_t c = 0; c < widths.size() && c < current.size(); ++c)
-                if (widths[c] <= 0)
-                    widths[c] = current[c];
-            expensePage_->grid()->setColumnWidths(widths);
-        } else if (row.startsWith(QLatin1String("grdInList-")) && incomePage_) {
-            std::vector<int> widths(o.grdInList.begin(), o.grdInList.end());
-            std::vector<int> current = incomePage_->grid()->columnWidths();
-            for (size_t c = 0; c < widths.size() && c < current.size(); ++c)
-                if (widths[c] <= 0)
-                    widths[c] = current[c];
-            incomePage_->grid()->setColumnWidths(widths);
-        } else {
-            return;
-        }
-        showState();
-    });
-    settings.addCollector([this, &o] {
-        o.cbOutListAll = expenses_.allUsers;
-        o.cbOutListFilter = expenses_.byMonth;
-        o.seMonthOut = expenses_.month;
-        o.seYearOut = expenses_.year;
-        o.cbInListAll = incomes_.allUsers;
-        o.cbInListFilter = incomes_.byMonth;
-        o.seMonthIn = incomes_.month;
-        o.seYearIn = incomes_.year;
-        if (expensePage_) {
-            const std::vector<int> w = expensePage_->grid()->columnWidths();
-            for (size_t c = 0; c < w.size() && c < o.grdOutData.size(); ++c)
-                o.grdOutData[c] = w[c];
-        }
-        if (incomePage_) {
-            const std::vector<int> w = incomePage_->grid()->columnWidths();
-            for (size_t c = 0; c < w.size() && c < o.grdInList.size(); ++c)
-                o.grdInList[c] = w[c];
-        }
-    });
-}
-
-JournalModule* installJournals(TMainForm& form) {
-    auto* parts = form.findChild<UsersAndSettings*>(QStringLiteral("UsersAndSettings"));
-    return new JournalModule(form, parts ? &parts->userChoice : nullptr,
-                             parts ? &parts->settings : nullptr);
+JournalModule* installJournals(ModuleContext& ctx) {
+    auto* module = new JournalModule(ctx, ctx.window);
+    return module;
 }
 
 } // namespace velmora

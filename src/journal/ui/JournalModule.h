@@ -2,25 +2,27 @@
 
 #include "journal/ExpenseJournal.h"
 #include "journal/IncomeJournal.h"
+#include "journal/JournalSettings.h"
 #include "journal/ui/JournalPageWidget.h"
 #include "journal/ui/QtEntryDialogs.h"
 
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 namespace velmora {
 
 class Settings;
-class TMainForm;
 class UserChoice;
+struct ModuleContext;
 
 // The two journals of one main window with their pages and dialogs. Lives
 // as long as the window.
 class JournalModule : public QObject {
     Q_OBJECT
 public:
-    JournalModule(TMainForm& form, UserChoice* choice, Settings* settings);
+    JournalModule(ModuleContext& ctx, QObject* parent);
     ~JournalModule() override;
 
     ExpenseJournal& expenses() { return expenses_; }
@@ -36,20 +38,21 @@ public:
     void computeMonthTotals();
 
 private:
-    void bindSettings(Settings& settings);
+    class GridWidths;
     void showState();
 
-    TMainForm& form_;
+    ModuleContext& ctx_;
     QtEntryDialogs dialogs_;
     ExpenseJournal expenses_;
     IncomeJournal incomes_;
+    JournalSettings settingsBinder_;
+    std::unique_ptr<GridWidths> widths_;
     QPointer<JournalPageWidget> expensePage_;
     QPointer<JournalPageWidget> incomePage_;
 };
 
-// Builds the journals for `form` and puts their pages on tsList and tsInList.
-// The shared user choice and the settings come from the users-and-settings
-// part of the window when it is there.
-JournalModule* installJournals(TMainForm& form);
+// Builds the journals and puts their pages on tsList and tsInList. Provides
+// ExpenseJournal, IncomeJournal and EntryDialogs to the modules after it.
+JournalModule* installJournals(ModuleContext& ctx);
 
 } // namespace velmora

@@ -1,10 +1,10 @@
-#include "app/ui/Application.h"
+#include "shell/ui/Application.h"
 
-#include "app/DecimalSeparator.h"
-#include "app/Shutdown.h"
-#include "app/ui/MainForm.h"
-#include "app/ui/PageWiring.h"
-#include "app/ui/SignalBridge.h"
+#include "book/DecimalSeparator.h"
+#include "shell/Shutdown.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/Modules.h"
+#include "shell/ui/SignalBridge.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -64,7 +64,7 @@ int runApplication(int argc, char* argv[]) {
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &form,
                      [&form] { closeSequence(form.shell()); });
 
-    installPages(form);
+    installModules(form);
     form.start();
     if (form.shell().closed)
         return 0;

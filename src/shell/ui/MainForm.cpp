@@ -1,14 +1,15 @@
-#include "app/ui/MainForm.h"
+#include "shell/ui/MainForm.h"
 
 #include <QLayout>
 #include <QPointer>
 
-#include "app/AppHint.h"
-#include "app/Sections.h"
-#include "app/Shutdown.h"
-#include "app/Startup.h"
-#include "app/ui/Hints.h"
-#include "app/ui/SectionButton.h"
+#include "book/AppHint.h"
+#include "shell/Sections.h"
+#include "shell/Shutdown.h"
+#include "shell/Startup.h"
+#include "book/ui/Hints.h"
+#include "book/ui/UserComboBox.h"
+#include "shell/ui/SectionButton.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,7 +33,9 @@ const QColor kWindowColour(236, 255, 255);
 } // namespace
 
 TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
-    : QMainWindow(parent), book_(programFolder), ui_(this), shell_(book_, ui_, *this) {
+    : QMainWindow(parent), book_(programFolder), ui_(this), shell_(book_, ui_, *this),
+      settings_(book_), userChoice_(book_),
+      context_{book_, ui_, shell_.hooks, settings_, userChoice_, services_, this} {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(QStringLiteral("Вельмора - учет личных финансов"));
     QPalette pal = palette();
@@ -60,6 +63,15 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     Timer_->setInterval(300);
     Timer_->setSingleShot(true);
     connect(Timer_, &QTimer::timeout, this, &TMainForm::TimerTimer);
+
+    context_.setPageContent = [this](const QString& name, QWidget* content) {
+        setPageContent(name, content);
+    };
+    context_.openHelpPage = [this](int n) { openHelpPage(n); };
+    context_.openHelpTopic = [this](const QString& relative) { openHelpTopic(relative); };
+    context_.newUserList = [this](QWidget* parent) -> QComboBox* {
+        return new UserComboBox(book_, userChoice_, parent);
+    };
 
     resize(1000, 680);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -128,6 +140,11 @@ void TMainForm::buildPages() {
     helpBrowser_->setAccessibleName(QStringLiteral("Справка"));
     helpBrowser_->setOpenExternalLinks(true);
     setPageContent(QStringLiteral("tsHelp"), helpBrowser_);
+}
+
+void TMainForm::addToLeftPanel(QWidget* widget) {
+    widget->setParent(PanelLeft1_);
+    static_cast<QVBoxLayout*>(PanelLeft1_->layout())->addWidget(widget, 0, Qt::AlignHCenter);
 }
 
 void TMainForm::setPageContent(const QString& pageName, QWidget* content) {

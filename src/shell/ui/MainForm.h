@@ -1,8 +1,12 @@
 #pragma once
 
-#include "app/Book.h"
-#include "app/Shell.h"
-#include "app/ui/QtUi.h"
+#include "book/Book.h"
+#include "book/ModuleServices.h"
+#include "book/Settings.h"
+#include "book/UserChoice.h"
+#include "book/ui/ModuleContext.h"
+#include "shell/Shell.h"
+#include "shell/ui/QtUi.h"
 
 #include <QMainWindow>
 #include <array>
@@ -29,10 +33,18 @@ public:
     ~TMainForm() override;
 
     Book& book() { return book_; }
-    Ui& ui() { return ui_; }
+    QtUi& ui() { return ui_; }
+    Settings& settings() { return settings_; }
+    UserChoice& userChoice() { return userChoice_; }
+    ModuleServices& services() { return services_; }
+    // What every module's install function gets.
+    ModuleContext& context() { return context_; }
     Shell& shell() { return shell_; }
     ShellHooks& hooks() { return shell_.hooks; }
     PageSwitch& pages() { return shell_.pages; }
+
+    // Puts a widget at the foot of the left column (the avatar).
+    void addToLeftPanel(QWidget* widget);
 
     // Puts `content` on page `pageName` (tsList … tsPlan) under its caption;
     // earlier content of that page is deleted.
@@ -76,6 +88,10 @@ private:
     Book book_;
     QtUi ui_;
     Shell shell_;
+    Settings settings_;
+    UserChoice userChoice_;
+    ModuleServices services_;
+    ModuleContext context_;
 
     QFrame* PanelLeft1_ = nullptr;
     std::array<SectionButton*, 9> pl_{};

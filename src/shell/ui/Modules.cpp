@@ -1,18 +1,24 @@
-#include "app/ui/PageWiring.h"
+#include "shell/ui/Modules.h"
 
-#include "app/ui/MainForm.h"
-#include "app/ui/OptionsPageWiring.h"
 #include "books/ui/BooksModule.h"
 #include "journal/ui/JournalModule.h"
+#include "mail/ui/MailModule.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/ShellSettings.h"
+#include "transfer/ui/TransferModule.h"
+#include "users/ui/UsersModule.h"
 
 namespace velmora {
 
-void installPages(TMainForm& form) {
-    // The users and settings come first: the others take the shared user
-    // choice, the settings rows and the users page from them.
-    UsersAndSettings* parts = installUsersAndSettings(form);
-    installBooks(form, *parts->usersPage, parts->users);
-    installJournals(form);
+void installModules(TMainForm& form) {
+    installShellSettings(form);
+    ModuleContext& ctx = form.context();
+    // In order: a module finds the services of those above it.
+    installUsers(ctx, [&form](QWidget* avatar) { form.addToLeftPanel(avatar); });
+    installBooks(ctx);
+    installJournals(ctx);
+    installMail(ctx);
+    installTransfer(ctx);
 }
 
 } // namespace velmora

@@ -4,9 +4,9 @@ namespace velmora {
 
 class TMainForm;
 
-// Creates the subsystems' page contents and dialogs and wires them into the
-// main window: each subsystem puts its page in with setPageContent and sets
-// its hooks. Runs before the window's creation steps.
-void installPages(TMainForm& form);
+// Puts the shell's own settings part into the window, then installs every
+// module in order: each puts its page in through the window's module
+// context and sets its hooks. Runs before the window's creation steps.
+void installModules(TMainForm& form);
 
 } // namespace velmora

@@ -1,8 +1,8 @@
-#include "app/ui/OptionsPage.h"
+#include "shell/ui/OptionsPage.h"
 
-#include "app/Password.h"
-#include "app/Settings.h"
-#include "app/ui/Hints.h"
+#include "users/Password.h"
+#include "book/Settings.h"
+#include "book/ui/Hints.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -106,6 +106,12 @@ OptionsPage::OptionsPage(Settings& settings, StartPasswordOption& password, QWid
     layout->addStretch();
 
     showOptions();
+}
+
+void OptionsPage::addGroup(QWidget* group) {
+    auto* box = static_cast<QVBoxLayout*>(layout());
+    group->setParent(this);
+    box->insertWidget(box->count() - 1, group); // above the closing stretch
 }
 
 OptionsPage::~OptionsPage() {

@@ -19,6 +19,9 @@ public:
     OptionsPage(Settings& settings, StartPasswordOption& password, QWidget* parent = nullptr);
     ~OptionsPage() override;
 
+    // Places a module's group of controls below the page's own options.
+    void addGroup(QWidget* group);
+
     // Shows the options as they stand (after the rows were applied at start).
     void showOptions();
 

@@ -1,6 +1,6 @@
-#include "app/ui/QtUi.h"
+#include "shell/ui/QtUi.h"
 
-#include "app/ui/StoredColor.h"
+#include "book/ui/StoredColor.h"
 
 #include <QApplication>
 #include <QColorDialog>

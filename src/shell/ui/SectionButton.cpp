@@ -1,6 +1,6 @@
-#include "app/ui/SectionButton.h"
+#include "shell/ui/SectionButton.h"
 
-#include "app/ui/SectionIcons.h"
+#include "shell/ui/SectionIcons.h"
 
 #include <QPainter>
 #include <qdrawutil.h>

@@ -1,4 +1,4 @@
-#include "app/ui/SectionIcons.h"
+#include "shell/ui/SectionIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>

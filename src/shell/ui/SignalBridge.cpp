@@ -1,4 +1,4 @@
-#include "app/ui/SignalBridge.h"
+#include "shell/ui/SignalBridge.h"
 
 #include <QSocketNotifier>
 #include <csignal>

@@ -1,6 +1,6 @@
 #include "store/ui/DbNavigator.h"
 
-#include "app/Ui.h"
+#include "store/Questions.h"
 #include "store/Table.h"
 
 #include <QHBoxLayout>
@@ -58,7 +58,7 @@ QString glyph(DbNavigator::Button b) {
 
 } // namespace
 
-DbNavigator::DbNavigator(Table& table, Ui* ui, QWidget* parent) : QWidget(parent), table_(table), ui_(ui) {
+DbNavigator::DbNavigator(Table& table, Questions* ui, QWidget* parent) : QWidget(parent), table_(table), ui_(ui) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);

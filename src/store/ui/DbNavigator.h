@@ -9,7 +9,7 @@ class QToolButton;
 namespace velmora {
 
 class Table;
-class Ui;
+class Questions;
 
 // The record navigator of a grid: first, prior, next, last, insert, delete,
 // edit and post, each with its hint.
@@ -19,7 +19,7 @@ public:
     enum Button { First, Prior, Next, Last, Insert, Delete, Edit, Post };
 
     // `ui` asks "Удалить запись?" before a delete when `confirmDelete` is on.
-    DbNavigator(Table& table, Ui* ui, QWidget* parent = nullptr);
+    DbNavigator(Table& table, Questions* ui, QWidget* parent = nullptr);
     void setVisibleButtons(std::initializer_list<Button> buttons);
     void setConfirmDelete(bool confirm) { confirmDelete_ = confirm; }
     QToolButton* button(Button b) const { return buttons_.at(b); }
@@ -34,7 +34,7 @@ private:
     void run(Button b);
 
     Table& table_;
-    Ui* ui_;
+    Questions* ui_;
     bool confirmDelete_ = true;
     std::map<Button, QToolButton*> buttons_;
     std::map<Button, std::function<void()>> actions_;

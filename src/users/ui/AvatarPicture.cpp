@@ -1,9 +1,9 @@
-#include "app/ui/AvatarPicture.h"
+#include "users/ui/AvatarPicture.h"
 
-#include "app/Avatar.h"
-#include "app/Book.h"
-#include "app/Settings.h"
-#include "app/ui/Hints.h"
+#include "users/Avatar.h"
+#include "book/Book.h"
+#include "book/Settings.h"
+#include "book/ui/Hints.h"
 
 #include <QMouseEvent>
 

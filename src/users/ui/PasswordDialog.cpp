@@ -1,4 +1,4 @@
-#include "app/ui/PasswordDialog.h"
+#include "users/ui/PasswordDialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

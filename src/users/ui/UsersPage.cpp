@@ -1,9 +1,9 @@
-#include "app/ui/UsersPage.h"
+#include "users/ui/UsersPage.h"
 
-#include "app/Book.h"
-#include "app/Ui.h"
-#include "app/Users.h"
-#include "app/ui/Hints.h"
+#include "book/Book.h"
+#include "book/Ui.h"
+#include "users/Users.h"
+#include "book/ui/Hints.h"
 #include "store/ui/DbNavigator.h"
 #include "store/ui/TableGrid.h"
 
