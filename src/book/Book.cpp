@@ -82,7 +82,8 @@ bool Book::saveAll() {
         return false;
     for (const FileEntry& f : files()) {
         try {
-            tablefile::save(*f.table, dataPath(QString::fromLatin1(f.file)));
+            // The settings hold the mailbox password: for the owner's eyes only.
+            tablefile::save(*f.table, dataPath(QString::fromLatin1(f.file)), f.table == &tbSets);
         } catch (const TableError&) {
             return false;
         }
@@ -106,7 +107,7 @@ bool Book::saveTable(Table& table) {
         return false;
     table.checkBrowseMode();
     try {
-        tablefile::save(table, dataPath(QString::fromLatin1(file)));
+        tablefile::save(table, dataPath(QString::fromLatin1(file)), &table == &tbSets);
     } catch (const TableError&) {
         return false;
     }
