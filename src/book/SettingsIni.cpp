@@ -74,6 +74,7 @@ std::vector<std::pair<QString, QString>> keysOf(const IniLayout& l) {
         keys.emplace_back(columnKey("grdDohodPlan", c), QString::number(l.grdDohodPlan[size_t(c)]));
     keys.emplace_back(QStringLiteral("tbRashPlan.IndexFieldNames"), l.tbRashPlanIndex);
     keys.emplace_back(QStringLiteral("tbDohodPlan.IndexFieldNames"), l.tbDohodPlanIndex);
+    keys.emplace_back(QStringLiteral("RateServer"), l.rateServer);
     return keys;
 }
 
@@ -107,6 +108,7 @@ IniLayout readIniFile(const QString& path) {
     }
     readText(QStringLiteral("tbRashPlan.IndexFieldNames"), l.tbRashPlanIndex);
     readText(QStringLiteral("tbDohodPlan.IndexFieldNames"), l.tbDohodPlanIndex);
+    readText(QStringLiteral("RateServer"), l.rateServer);
     return l;
 }
 

@@ -14,6 +14,8 @@ struct IniLayout {
     std::array<int, PlanColumns> grdDohodPlan{260, 119, 119, 90, 200};
     QString tbRashPlanIndex = QStringLiteral("Code");
     QString tbDohodPlanIndex = QStringLiteral("Code");
+    // The server of the central bank's daily rates (key RateServer).
+    QString rateServer = QStringLiteral("http://www.cbr.ru");
 };
 
 // Reads the file; a missing file, section or key, or a number that is not

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -63,6 +64,7 @@ AccountsPanel::AccountsPanel(Book& book, Ui& ui, Accounts& accounts, QWidget* pa
     menu_ = new QMenu(grdCounts_);
     menu_->setObjectName(QStringLiteral("pumCounts"));
     QMenu* sort = menu_->addMenu(QStringLiteral("Сортировка"));
+    sortItem_ = sort->menuAction();
     sort->setObjectName(QStringLiteral("mnSort"));
     using O = Accounts::Order;
     const std::pair<const char*, O> orders[] = {{"Название", O::Name},
@@ -134,6 +136,7 @@ AccountsPanel::AccountsPanel(Book& book, Ui& ui, Accounts& accounts, QWidget* pa
     below->addWidget(totalButton, 3, 0);
     below->addWidget(eSumCounts_, 3, 1);
     below->setColumnStretch(2, 1);
+    below_ = below;
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(tools);
@@ -180,6 +183,36 @@ void AccountsPanel::commitRate() {
         RunMsg(ui_, QStringLiteral("'%1' не является числом").arg(eKurs_->text()),
                QStringLiteral("Ошибка"));
     eKurs_->setText(book_.tbCounts.field(u"Kurs").displayText());
+}
+
+QToolButton* AccountsPanel::addCommandButton(const QString& text, const QString& hint) {
+    auto* b = new QToolButton(this);
+    b->setText(text);
+    b->setAccessibleName(text);
+    applyHint(b, hint);
+    if (!commands_) {
+        // A row of its own between the grid and the controls under it.
+        commands_ = new QHBoxLayout;
+        commands_->addStretch(1);
+        auto* column = static_cast<QVBoxLayout*>(layout());
+        column->insertLayout(column->indexOf(grdCounts_) + 1, commands_);
+    }
+    commands_->addWidget(b);
+    return b;
+}
+
+QAction* AccountsPanel::addMenuCommand(const QString& text) {
+    auto* a = new QAction(text, menu_);
+    menu_->insertAction(sortItem_, a);
+    return a;
+}
+
+QToolButton* AccountsPanel::addRateButton(const QString& hint) {
+    auto* b = new QToolButton(this);
+    b->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    applyHint(b, hint);
+    below_->addWidget(b, 2, 2, Qt::AlignLeft);
+    return b;
 }
 
 void AccountsPanel::clearUserTotal() {

@@ -3,7 +3,10 @@
 #include <QGroupBox>
 #include <functional>
 
+class QAction;
 class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLineEdit;
 class QMenu;
 class QToolButton;
@@ -34,6 +37,13 @@ public:
     QLineEdit* rateEdit() const { return eKurs_; }
     QLineEdit* totalEdit() const { return eSumCounts_; }
 
+    // Commands of other modules on the panel: a text button right under the
+    // grid at the right, an item of the context menu above "Сортировка" (in
+    // the order added), a small icon button right of the rate.
+    QToolButton* addCommandButton(const QString& text, const QString& hint);
+    QAction* addMenuCommand(const QString& text);
+    QToolButton* addRateButton(const QString& hint);
+
 public slots:
     // The users list moved to another user: the sum is emptied.
     void clearUserTotal();
@@ -59,6 +69,9 @@ private:
     QCheckBox* cbNA_ = nullptr;
     QLineEdit* eKurs_ = nullptr;
     QLineEdit* eSumCounts_ = nullptr;
+    QAction* sortItem_ = nullptr;
+    QGridLayout* below_ = nullptr;
+    QHBoxLayout* commands_ = nullptr;
     int listener_ = 0;
 };
 
