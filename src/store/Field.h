@@ -1,48 +1,50 @@
 #pragma once
 
+#include "store/FieldDef.h"
+#include "store/Money.h"
+
+#include <QDate>
 #include <QString>
-#include <stdexcept>
-#include <string>
 
 namespace velmora {
 
 class Table;
 
-enum class FieldType { Integer, Text, Date, Bool, Money, Real, Memo };
-
-enum class FieldKind {
-    Data,     // stored in the table file
-    Internal, // kept in memory only
-    Lookup,   // read through another table, never stored
-};
-
-struct FieldDef {
-    QString name;
-    FieldType type = FieldType::Integer;
-    int size = 0; // longest text kept, 0 = unlimited
-    FieldKind kind = FieldKind::Data;
-    // Lookup fields: shows `resultField` of the record of `lookupTable`
-    // whose `lookupKeyField` equals this record's `keyField`.
-    QString keyField;
-    Table* lookupTable = nullptr;
-    QString lookupKeyField;
-    QString resultField;
-};
-
-// Every failure of the store that a caller may have to report.
-class TableError : public std::runtime_error {
+// A handle on one field of a table's current record (or of the record being
+// inserted or edited). Reads of an empty value give 0, empty text, false or
+// an invalid date.
+class Field {
 public:
-    explicit TableError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
-    const QString& message() const { return message_; }
+    Field(Table& table, int index) : table_(&table), index_(index) {}
+
+    const QString& name() const;
+    FieldType type() const;
+    int index() const { return index_; }
+
+    bool isNull() const;
+    int asInt() const;
+    QString asText() const;
+    QDate asDate() const;
+    bool asBool() const;
+    Money asMoney() const;
+    double asReal() const;
+    // The text a grid shows: the field's OnGetText hook when set.
+    QString displayText() const;
+
+    void setInt(int v);
+    void setText(const QString& v);
+    void setDate(const QDate& v);
+    void setBool(bool v);
+    void setMoney(Money v);
+    void setReal(double v);
+    void clear();
+    // What a grid writes: the field's OnSetText hook when set, otherwise the
+    // text converted to the field's type (empty text clears the field).
+    void setDisplayText(const QString& v);
 
 private:
-    QString message_;
+    Table* table_;
+    int index_;
 };
-
-// Thrown by a Before... handler to stop the operation without a word.
-struct Abort {};
-
-QString fieldTypeName(FieldType type);
 
 } // namespace velmora
