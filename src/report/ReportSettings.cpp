@@ -13,6 +13,8 @@ void ReportSettings::restore(const Settings& settings) {
         driver_.date1 = o.eRepDate1;
     if (o.eRepDate2.isValid())
         driver_.date2 = o.eRepDate2;
+    if (restored)
+        restored();
 }
 
 void ReportSettings::collect(Settings& settings) {

@@ -2,6 +2,8 @@
 
 #include "book/SettingsBinder.h"
 
+#include <functional>
+
 namespace velmora {
 
 class ReportDriver;
@@ -14,6 +16,8 @@ public:
     explicit ReportSettings(ReportDriver& driver) : driver_(driver) {}
     void restore(const Settings& settings) override;
     void collect(Settings& settings) override;
+    // Called after restore, for the page's controls to follow.
+    std::function<void()> restored;
 
 private:
     ReportDriver& driver_;

@@ -234,7 +234,7 @@ TEST_F(ReportDriverTest, JumpCodeFindsTheNewestEntryBeforeTheInterval) {
 TEST_F(ReportDriverTest, ChosenReportReplacesTheNameWithoutBuilding) {
     driver.reportName = QStringLiteral("Расходы за текущий месяц");
     driver.output.lines = {QStringLiteral("прежний отчет")};
-    dialogs.choices = {QStringLiteral("Доход минус расход"), std::nullopt};
+    dialogs.choices = {QStringLiteral("Доход минус расход"), QString()};
     EXPECT_TRUE(driver.chooseReport());
     EXPECT_EQ(driver.reportName, QStringLiteral("Доход минус расход"));
     EXPECT_FALSE(driver.chooseReport());

@@ -27,7 +27,7 @@ struct ScriptedReportDialogs : ReportDialogs {
         int year;
     };
     std::deque<std::optional<Month>> months;
-    std::deque<std::optional<QString>> choices;
+    std::deque<QString> choices; // an empty name is "Отказ"
     int monthRuns = 0;
     int selectRuns = 0;
     // Called while the month picker is open (what the user could see then).
@@ -55,8 +55,10 @@ struct ScriptedReportDialogs : ReportDialogs {
         ++selectRuns;
         if (choices.empty())
             return std::nullopt;
-        auto c = choices.front();
+        const QString c = choices.front();
         choices.pop_front();
+        if (c.isEmpty())
+            return std::nullopt;
         return c;
     }
 };

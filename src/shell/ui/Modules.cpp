@@ -3,6 +3,7 @@
 #include "books/ui/BooksModule.h"
 #include "journal/ui/JournalModule.h"
 #include "mail/ui/MailModule.h"
+#include "report/ui/ReportModule.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/ShellSettings.h"
 #include "transfer/ui/TransferModule.h"
@@ -19,6 +20,7 @@ void installModules(TMainForm& form) {
     installJournals(ctx);
     installMail(ctx);
     installTransfer(ctx);
+    installReports(ctx);
 }
 
 } // namespace velmora
