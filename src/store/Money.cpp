@@ -25,9 +25,19 @@ int64_t divRoundAway(int64_t value, int64_t divisor) {
 
 } // namespace
 
+Money Money::fromUnits(int64_t units) {
+    int64_t raw = 0;
+    if (__builtin_mul_overflow(units, Scale, &raw))
+        throw MoneyOverflow();
+    return Money(raw);
+}
+
 Money Money::fromDouble(double value) {
-    double scaled = value * Scale;
-    return Money(static_cast<int64_t>(std::llround(scaled)));
+    const double scaled = std::round(value * Scale);
+    // 2^63 is exactly representable; anything at or past it (or NaN) is out.
+    if (!(scaled > -9223372036854775808.0 && scaled < 9223372036854775808.0))
+        throw MoneyOverflow();
+    return Money(static_cast<int64_t>(scaled));
 }
 
 std::optional<Money> Money::parse(QStringView text, const QLocale& locale) {
@@ -126,14 +136,52 @@ QString Money::toString(const QLocale& locale, int decimals) const {
     return s;
 }
 
-Money Money::times(Money factor) const {
+std::optional<Money> Money::checkedAdd(Money o) const {
+    int64_t r = 0;
+    if (__builtin_add_overflow(raw_, o.raw_, &r))
+        return std::nullopt;
+    return Money(r);
+}
+
+std::optional<Money> Money::checkedSub(Money o) const {
+    int64_t r = 0;
+    if (__builtin_sub_overflow(raw_, o.raw_, &r))
+        return std::nullopt;
+    return Money(r);
+}
+
+std::optional<Money> Money::checkedTimes(Money factor) const {
     // 128-bit intermediate: two ten-thousandth scales make 1e8.
     const __int128 p = static_cast<__int128>(raw_) * factor.raw_;
     __int128 q = p / Scale;
     __int128 r = p % Scale;
     if (2 * (r < 0 ? -r : r) >= Scale)
         q += p < 0 ? -1 : 1;
+    if (q > std::numeric_limits<int64_t>::max() || q < std::numeric_limits<int64_t>::min())
+        return std::nullopt;
     return Money(static_cast<int64_t>(q));
+}
+
+Money Money::times(Money factor) const {
+    if (const auto m = checkedTimes(factor))
+        return *m;
+    throw MoneyOverflow();
+}
+
+Money Money::operator+(Money o) const {
+    if (const auto m = checkedAdd(o))
+        return *m;
+    throw MoneyOverflow();
+}
+
+Money Money::operator-(Money o) const {
+    if (const auto m = checkedSub(o))
+        return *m;
+    throw MoneyOverflow();
+}
+
+Money Money::operator-() const {
+    return Money() - *this;
 }
 
 } // namespace velmora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/FieldDef.h"
+
 #include <QLocale>
 #include <QString>
 #include <QStringView>
@@ -9,6 +11,14 @@
 
 namespace velmora {
 
+// Money arithmetic whose result leaves the 64-bit range: thrown instead of
+// wrapping round to a wrong (often negative) amount. A TableError, so the
+// places that report store failures tell the user instead of going on.
+class MoneyOverflow : public TableError {
+public:
+    MoneyOverflow() : TableError(QStringLiteral("Слишком большая сумма!")) {}
+};
+
 // A currency amount: a 64-bit count of ten-thousandths. Balances, sums and
 // rates live in this exact domain so that adding and subtracting never drifts.
 class Money {
@@ -17,7 +27,8 @@ public:
 
     constexpr Money() = default;
     static constexpr Money fromRaw(int64_t raw) { return Money(raw); }
-    static constexpr Money fromUnits(int64_t units) { return Money(units * Scale); }
+    // Both throw MoneyOverflow for a value out of range.
+    static Money fromUnits(int64_t units);
     // Nearest ten-thousandth, halves away from zero.
     static Money fromDouble(double value);
 
@@ -41,20 +52,24 @@ public:
     // `decimals` < 0, otherwise exactly `decimals` places (rounded).
     QString toString(const QLocale& locale = QLocale(), int decimals = -1) const;
 
-    // The product rounded to four decimals, halves away from zero.
-    Money times(Money factor) const;
+    // The largest amount one entry, payment or transfer may carry:
+    // 999 999 999,99. Far above what a household books at once, and low
+    // enough that sums of a book's entries stay far inside the 64-bit range.
+    static constexpr Money maxEntryAmount() { return Money(1000000000LL * Scale - 100); }
 
-    constexpr Money operator+(Money o) const { return Money(raw_ + o.raw_); }
-    constexpr Money operator-(Money o) const { return Money(raw_ - o.raw_); }
-    constexpr Money operator-() const { return Money(-raw_); }
-    Money& operator+=(Money o) {
-        raw_ += o.raw_;
-        return *this;
-    }
-    Money& operator-=(Money o) {
-        raw_ -= o.raw_;
-        return *this;
-    }
+    // Checked arithmetic: nothing when the result would leave the range.
+    std::optional<Money> checkedAdd(Money o) const;
+    std::optional<Money> checkedSub(Money o) const;
+    // The product rounded to four decimals, halves away from zero.
+    std::optional<Money> checkedTimes(Money factor) const;
+
+    // The same, throwing MoneyOverflow instead of wrapping.
+    Money times(Money factor) const;
+    Money operator+(Money o) const;
+    Money operator-(Money o) const;
+    Money operator-() const;
+    Money& operator+=(Money o) { return *this = *this + o; }
+    Money& operator-=(Money o) { return *this = *this - o; }
     constexpr auto operator<=>(const Money&) const = default;
 
 private:

@@ -1,7 +1,13 @@
 #include "store/Table.h"
 
+#include "store/FoldedText.h"
+
 #include <QLocale>
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string_view>
 
 namespace velmora {
 
@@ -156,7 +162,7 @@ bool Table::lessRows(const Index& ix, uint32_t a, uint32_t b) const {
                 break;
             case FieldType::Text:
             case FieldType::Memo:
-                cmp = c.text(a).compare(c.text(b), Qt::CaseInsensitive);
+                cmp = foldedtext::compare(c.utf8(a), c.utf8(b));
                 break;
             default:
                 cmp = c.i32(a) < c.i32(b) ? -1 : (c.i32(a) > c.i32(b) ? 1 : 0);
@@ -168,6 +174,223 @@ bool Table::lessRows(const Index& ix, uint32_t a, uint32_t b) const {
     return a < b;
 }
 
+namespace {
+
+// Puts `rows` in the order of `rank` (a number per row, smaller first;
+// descending reverses it), rows of equal rank staying in row order, empty
+// values (rank None) first, or last when descending: a counting sort, two
+// passes over the rows.
+constexpr uint32_t NoRank = std::numeric_limits<uint32_t>::max();
+
+void orderByRank(std::vector<uint32_t>& rows, const std::vector<uint32_t>& rank, uint32_t ranks,
+                 bool desc) {
+    // Bucket 0 holds the empty values; buckets 1..ranks the ranks.
+    const size_t buckets = size_t(ranks) + 1;
+    auto bucketOf = [&](size_t i) -> size_t {
+        if (rank[i] == NoRank)
+            return desc ? buckets - 1 : 0;
+        const size_t b = size_t(rank[i]) + 1;
+        return desc ? buckets - 1 - b : b;
+    };
+    std::vector<uint32_t> start(buckets + 1, 0);
+    for (size_t i = 0; i < rows.size(); ++i)
+        ++start[bucketOf(i) + 1];
+    for (size_t b = 1; b <= buckets; ++b)
+        start[b] += start[b - 1];
+    std::vector<uint32_t> sorted(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        sorted[start[bucketOf(i)]++] = rows[i];
+    rows.swap(sorted);
+}
+
+// Texts sort by their case-folded characters, read from the stored UTF-8
+// without making a string per record. Journals repeat their notes a lot:
+// each distinct text is found once (a hash of its bytes), only the distinct
+// texts are compared, and the rows then follow their text's rank.
+void sortTextRows(const Column& c, bool desc, std::vector<uint32_t>& rows) {
+    std::vector<uint32_t> id(rows.size(), NoRank); // the distinct text of each row
+    std::vector<uint32_t> firstRow;                // a row holding each distinct text
+    {
+        size_t capacity = 64;
+        while (capacity < rows.size() * 2)
+            capacity <<= 1;
+        struct Slot {
+            uint32_t id = NoRank;
+            uint32_t hash = 0;
+        };
+        std::vector<Slot> seen(capacity);
+        const std::hash<std::string_view> hasher;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (c.isNull(rows[i]))
+                continue;
+            const std::string_view text = c.utf8(rows[i]);
+            const size_t h = hasher(text);
+            const auto tag = uint32_t(h >> 32) ^ uint32_t(h);
+            size_t at = h & (capacity - 1);
+            while (seen[at].id != NoRank &&
+                   (seen[at].hash != tag || c.utf8(firstRow[seen[at].id]) != text))
+                at = (at + 1) & (capacity - 1);
+            if (seen[at].id == NoRank) {
+                seen[at] = {uint32_t(firstRow.size()), tag};
+                firstRow.push_back(rows[i]);
+            }
+            id[i] = seen[at].id;
+        }
+    }
+    std::vector<uint32_t> byText(firstRow.size());
+    for (uint32_t k = 0; k < byText.size(); ++k)
+        byText[k] = k;
+    std::sort(byText.begin(), byText.end(), [&](uint32_t a, uint32_t b) {
+        const int cmp = foldedtext::compare(c.utf8(firstRow[a]), c.utf8(firstRow[b]));
+        return cmp != 0 ? cmp < 0 : a < b;
+    });
+    // Texts equal but for case share a rank.
+    std::vector<uint32_t> rankOf(firstRow.size());
+    uint32_t ranks = 0;
+    for (size_t k = 0; k < byText.size(); ++k) {
+        if (k > 0 && foldedtext::compare(c.utf8(firstRow[byText[k - 1]]),
+                                         c.utf8(firstRow[byText[k]])) != 0)
+            ++ranks;
+        rankOf[byText[k]] = ranks;
+    }
+    if (!byText.empty())
+        ++ranks;
+    for (uint32_t& r : id)
+        if (r != NoRank)
+            r = rankOf[r];
+    orderByRank(rows, id, ranks, desc);
+}
+
+// Integer, date and bool columns of a journal hold few distinct values in a
+// narrow range (codes, days): a counting sort puts a million rows in order
+// in two passes, rows of equal values staying in row order. False when the
+// range is too wide for that; `rows` are then left alone.
+bool countingSortRows(const Column& c, bool desc, std::vector<uint32_t>& rows) {
+    int32_t lo = 0, hi = 0;
+    bool any = false;
+    for (uint32_t r : rows) {
+        if (c.isNull(r))
+            continue;
+        const int32_t v = c.i32(r);
+        if (!any || v < lo)
+            lo = v;
+        if (!any || v > hi)
+            hi = v;
+        any = true;
+    }
+    const int64_t range = any ? int64_t(hi) - lo + 1 : 0;
+    if (range > std::max<int64_t>(int64_t(1) << 16, int64_t(rows.size()) * 2))
+        return false;
+    std::vector<uint32_t> rank(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        rank[i] = c.isNull(rows[i]) ? NoRank : uint32_t(int64_t(c.i32(rows[i])) - lo);
+    orderByRank(rows, rank, uint32_t(range), desc);
+    return true;
+}
+
+// Values whose spread fits in 32 bits (a journal's amounts): each row
+// becomes one 64-bit key, the value's offset above it and the row below, put
+// in order by two stable radix passes over the offset. False when the spread
+// is wider; `rows` are then left alone.
+bool radixSortRows(const Column& c, bool desc, std::vector<uint32_t>& rows) {
+    auto valueAt = [&c](uint32_t r) -> int64_t {
+        return c.type() == FieldType::Money ? c.i64(r) : int64_t(c.i32(r));
+    };
+    int64_t lo = 0, hi = 0;
+    bool any = false;
+    for (uint32_t r : rows) {
+        if (c.isNull(r))
+            continue;
+        const int64_t v = valueAt(r);
+        lo = any ? std::min(lo, v) : v;
+        hi = any ? std::max(hi, v) : v;
+        any = true;
+    }
+    if (any && uint64_t(hi) - uint64_t(lo) >= (uint64_t(1) << 32) - 1)
+        return false;
+    std::vector<uint32_t> nulls;
+    std::vector<uint64_t> keys;
+    keys.reserve(rows.size());
+    for (uint32_t r : rows) {
+        if (c.isNull(r)) {
+            nulls.push_back(r);
+            continue;
+        }
+        const uint64_t offset = desc ? uint64_t(hi - valueAt(r)) : uint64_t(valueAt(r) - lo);
+        keys.push_back(offset << 32 | r);
+    }
+    // The rows come in order already, so sorting by the offset alone,
+    // stably, keeps equal values in row order.
+    std::vector<uint64_t> other(keys.size());
+    for (int shift : {32, 48}) {
+        std::vector<uint32_t> start((1 << 16) + 1, 0);
+        for (uint64_t k : keys)
+            ++start[((k >> shift) & 0xFFFF) + 1];
+        for (size_t b = 1; b < start.size(); ++b)
+            start[b] += start[b - 1];
+        for (uint64_t k : keys)
+            other[start[(k >> shift) & 0xFFFF]++] = k;
+        keys.swap(other);
+    }
+    size_t at = 0;
+    if (!desc)
+        for (uint32_t r : nulls)
+            rows[at++] = r;
+    for (uint64_t k : keys)
+        rows[at++] = uint32_t(k);
+    if (desc)
+        for (uint32_t r : nulls)
+            rows[at++] = r;
+    return true;
+}
+
+// Money, reals and wide integers: the values with their rows, one sort;
+// empty values apart.
+void sortNumberRows(const Column& c, bool desc, std::vector<uint32_t>& rows) {
+    struct Key {
+        int64_t value; // a real's bits made to order as the real does
+        uint32_t row;
+    };
+    auto orderedBits = [](double d) {
+        int64_t bits = 0;
+        std::memcpy(&bits, &d, sizeof bits);
+        return bits < 0 ? int64_t(uint64_t(bits) ^ 0x7FFFFFFFFFFFFFFFull) : bits;
+    };
+    std::vector<uint32_t> nulls;
+    std::vector<Key> keys;
+    keys.reserve(rows.size());
+    for (uint32_t r : rows) {
+        if (c.isNull(r)) {
+            nulls.push_back(r);
+            continue;
+        }
+        int64_t v = 0;
+        if (c.type() == FieldType::Real)
+            v = orderedBits(c.real(r) == 0 ? 0.0 : c.real(r)); // -0 and 0 are equal
+        else if (c.type() == FieldType::Money)
+            v = c.i64(r);
+        else
+            v = c.i32(r);
+        keys.push_back({v, r});
+    }
+    std::sort(keys.begin(), keys.end(), [desc](const Key& a, const Key& b) {
+        if (a.value != b.value)
+            return desc ? a.value > b.value : a.value < b.value;
+        return a.row < b.row;
+    });
+    size_t at = 0;
+    if (!desc)
+        for (uint32_t r : nulls)
+            rows[at++] = r;
+    for (const Key& k : keys)
+        rows[at++] = k.row;
+    if (desc)
+        for (uint32_t r : nulls)
+            rows[at++] = r;
+}
+
+} // namespace
+
 void Table::buildIndex(Index& ix) {
     ix.rows.clear();
     ix.rows.reserve(live_);
@@ -177,62 +400,14 @@ void Table::buildIndex(Index& ix) {
     if (ix.field >= 0) {
         const Column& c = columns_[size_t(ix.field)];
         const bool desc = ix.descending;
+        const bool narrow = c.type() == FieldType::Integer || c.type() == FieldType::Date ||
+                            c.type() == FieldType::Bool;
         if (c.type() == FieldType::Text || c.type() == FieldType::Memo) {
-            struct Key {
-                QString text;
-                uint32_t row;
-                bool null;
-            };
-            std::vector<Key> keys;
-            keys.reserve(ix.rows.size());
-            for (uint32_t r : ix.rows)
-                keys.push_back({c.isNull(r) ? QString() : c.text(r).toCaseFolded(), r, c.isNull(r)});
-            std::sort(keys.begin(), keys.end(), [desc](const Key& a, const Key& b) {
-                int cmp = a.null || b.null ? (a.null == b.null ? 0 : (a.null ? -1 : 1))
-                                           : a.text.compare(b.text);
-                if (cmp != 0)
-                    return desc ? cmp > 0 : cmp < 0;
-                return a.row < b.row;
-            });
-            for (size_t i = 0; i < keys.size(); ++i)
-                ix.rows[i] = keys[i].row;
-        } else {
-            // Numbers sort as (null, value, row) triples: one pass to gather,
-            // one cache-friendly sort.
-            struct Key {
-                double real;
-                int64_t value;
-                uint32_t row;
-                uint8_t notNull;
-            };
-            const bool isReal = c.type() == FieldType::Real;
-            const bool wide = c.type() == FieldType::Money;
-            std::vector<Key> keys;
-            keys.reserve(ix.rows.size());
-            for (uint32_t r : ix.rows) {
-                Key k{0, 0, r, uint8_t(c.isNull(r) ? 0 : 1)};
-                if (k.notNull) {
-                    if (isReal)
-                        k.real = c.real(r);
-                    else
-                        k.value = wide ? c.i64(r) : c.i32(r);
-                }
-                keys.push_back(k);
-            }
-            std::sort(keys.begin(), keys.end(), [desc, isReal](const Key& a, const Key& b) {
-                int cmp = 0;
-                if (a.notNull != b.notNull)
-                    cmp = a.notNull < b.notNull ? -1 : 1;
-                else if (isReal)
-                    cmp = a.real < b.real ? -1 : (a.real > b.real ? 1 : 0);
-                else
-                    cmp = a.value < b.value ? -1 : (a.value > b.value ? 1 : 0);
-                if (cmp != 0)
-                    return desc ? cmp > 0 : cmp < 0;
-                return a.row < b.row;
-            });
-            for (size_t i = 0; i < keys.size(); ++i)
-                ix.rows[i] = keys[i].row;
+            sortTextRows(c, desc, ix.rows);
+        } else if (narrow && countingSortRows(c, desc, ix.rows)) {
+            // in order
+        } else if (c.type() == FieldType::Real || !radixSortRows(c, desc, ix.rows)) {
+            sortNumberRows(c, desc, ix.rows);
         }
     }
     ix.valid = true;

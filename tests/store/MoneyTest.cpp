@@ -1,6 +1,7 @@
 #include "store/Money.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using velmora::Money;
 
@@ -67,6 +68,62 @@ TEST(Money, TimesRoundsToFourDecimals) {
     EXPECT_EQ(Money::parse(u"10", c)->times(*Money::parse(u"28.1234", c)), *Money::parse(u"281.234", c));
     EXPECT_EQ(Money::parse(u"0.0001", c)->times(*Money::parse(u"0.5", c)), Money::fromRaw(1));
     EXPECT_EQ(Money::parse(u"-0.0001", c)->times(*Money::parse(u"0.5", c)), Money::fromRaw(-1));
+}
+
+} // namespace
+
+namespace {
+
+// Sums, differences and products that leave the 64-bit range are refused,
+// never wrapped round into a wrong amount.
+TEST(Money, ArithmeticNeverWraps) {
+    const Money top = Money::fromRaw(std::numeric_limits<int64_t>::max());
+    const Money bottom = Money::fromRaw(std::numeric_limits<int64_t>::min());
+    const Money one = Money::fromRaw(1);
+    struct Case {
+        const char* what;
+        std::optional<Money> result;
+        std::optional<int64_t> raw;
+    };
+    const Case cases[] = {
+        {"top + 1", top.checkedAdd(one), std::nullopt},
+        {"top + 0", top.checkedAdd(Money()), top.raw()},
+        {"bottom - 1", bottom.checkedSub(one), std::nullopt},
+        {"-1 - top", (-one).checkedSub(top), bottom.raw()},
+        {"0 - bottom", Money().checkedSub(bottom), std::nullopt},
+        {"top * 2", top.checkedTimes(Money::fromUnits(2)), std::nullopt},
+        {"10^12 * 10^7", Money::fromUnits(1000000000000).checkedTimes(Money::fromUnits(10000000)),
+         std::nullopt},
+        {"10^9 * 10^5", Money::fromUnits(1000000000).checkedTimes(Money::fromUnits(100000)),
+         int64_t(100000000000000) * Money::Scale},
+    };
+    for (const Case& k : cases) {
+        ASSERT_EQ(k.result.has_value(), k.raw.has_value()) << k.what;
+        if (k.result) {
+            EXPECT_EQ(k.result->raw(), *k.raw) << k.what;
+        }
+    }
+
+    // The operators throw where the checked forms give nothing.
+    const Money amount = *Money::parse(u"900000000000000", c);
+    EXPECT_THROW(amount + amount + amount + amount + amount + amount + amount + amount + amount +
+                     amount + amount,
+                 velmora::MoneyOverflow);
+    Money sum = top;
+    EXPECT_THROW(sum += one, velmora::MoneyOverflow);
+    EXPECT_EQ(sum, top); // left as it was
+    EXPECT_THROW(bottom - one, velmora::MoneyOverflow);
+    EXPECT_THROW(-bottom, velmora::MoneyOverflow);
+    EXPECT_THROW(top.times(Money::fromUnits(2)), velmora::MoneyOverflow);
+    EXPECT_THROW(Money::fromUnits(std::numeric_limits<int64_t>::max() / 1000), velmora::MoneyOverflow);
+    EXPECT_THROW(Money::fromDouble(1e20), velmora::MoneyOverflow);
+    EXPECT_EQ(Money::fromDouble(-2.00005).raw(), -20001);
+}
+
+TEST(Money, EntryLimitIsBelowOneBillion) {
+    EXPECT_EQ(Money::maxEntryAmount(), *Money::parse(u"999999999.99", c));
+    // Nine hundred thousand entries at the limit still sum inside the range.
+    EXPECT_TRUE(Money::maxEntryAmount().checkedTimes(Money::fromUnits(900000)).has_value());
 }
 
 } // namespace
