@@ -1,6 +1,7 @@
 #include "journal/EntryModelBase.h"
 
 #include "book/Ui.h"
+#include "books/Balance.h"
 #include "store/TableFile.h"
 
 #include <cmath>
@@ -116,8 +117,16 @@ std::optional<Money> EntryModelBase::checkAmount(Ui& ui) {
                    QStringLiteral("Ошибка"));
         return std::nullopt;
     }
-    return m->rounded(2);
+    // A household never books this much at once; the bound keeps every
+    // balance, total and report sum of a book far inside what money holds.
+    const Money amount = m->rounded(2);
+    if (amount > Money::maxEntryAmount()) {
+        ui.message(amountLimitMessage(locale_), QStringLiteral("Ошибка"));
+        return std::nullopt;
+    }
+    return amount;
 }
+
 
 bool EntryModelBase::checkAccounts(Ui& ui) {
     if (!accounts().isEmpty())

@@ -4,6 +4,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 namespace velmora {
@@ -46,6 +47,13 @@ int64_t monthTotal(const Table& journal, const Table& accounts, int month, int y
     std::fesetround(FE_TONEAREST);
     const double rounded = std::nearbyint(total);
     std::fesetround(saved);
+    // Far past anything a book holds, but a total beyond the range shows as
+    // the largest number rather than a wrapped, negative one.
+    constexpr double limit = 9223372036854775808.0; // 2^63
+    if (rounded >= limit)
+        return std::numeric_limits<int64_t>::max();
+    if (rounded <= -limit)
+        return std::numeric_limits<int64_t>::min();
     return int64_t(rounded);
 }
 
