@@ -44,7 +44,7 @@ MailBox::Outcome MailBox::poll() {
     bool portIsNumber = false;
     const int port = ePort.trimmed().toInt(&portIsNumber, 10);
     std::optional<int> count;
-    if (portIsNumber && session.connect({eHost, port, eUser, ePWD}, timeouts))
+    if (portIsNumber && session.connect({eHost, port, eUser, ePWD, QString()}, timeouts))
         count = session.count();
     if (!count) {
         session.abort();

@@ -111,6 +111,9 @@ bool Pop3Session::connect(const Account& account, Pop3Timeouts timeouts) {
     timeouts_ = timeouts;
     const QByteArray user = account.user.toUtf8();
     const QByteArray password = account.password.toUtf8();
+    const QByteArray caFile = account.caFile.toLocal8Bit();
+    if (!caFile.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "pop3,pop3s");
     curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());

@@ -24,6 +24,8 @@ public:
         int port = 110;
         QString user;
         QString password;
+        // The certificates to trust instead of the system's (a server of one's own).
+        QString caFile;
         // Port 995, or a host written with "pop3s://", uses POP3 over TLS.
         bool tls() const;
     };

@@ -269,3 +269,40 @@ TEST_F(MailFaults, ScriptedServerThatBehavesIsQuitAfterTheDeletes) {
 
 } // namespace
 } // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+// POP3 over TLS: the line is encrypted and the server's certificate checked.
+TEST(MailTls, SessionOverTlsTrustsOnlyAKnownCertificate) {
+    Dovecot server(true);
+    if (!server.failure().isEmpty())
+        GTEST_SKIP() << "dovecot cannot run here: " << server.failure().toStdString();
+    server.deliver(PlainMessage);
+    Pop3Session::Account account{QStringLiteral("pop3s://127.0.0.1"), server.tlsPort(),
+                                 QStringLiteral("tester"), QStringLiteral("secret"), QString()};
+    {
+        // An unknown certificate is refused before anything is said.
+        Pop3Session session;
+        EXPECT_FALSE(session.connect(account, {15, 10}));
+        // Plain POP3 on the TLS port does not get through either.
+        account.host = QStringLiteral("127.0.0.1");
+        account.caFile = server.certificate();
+        EXPECT_FALSE(session.connect(account, {3, 3})); // no greeting comes
+    }
+    EXPECT_EQ(server.messagesLeft(), 1);
+
+    account.host = QStringLiteral("pop3s://127.0.0.1");
+    Pop3Session session;
+    ASSERT_TRUE(session.connect(account, {15, 10})) << session.error().toStdString();
+    EXPECT_EQ(session.count(), std::optional<int>(1));
+    const std::optional<QByteArray> raw = session.retrieve(1);
+    ASSERT_TRUE(raw);
+    EXPECT_TRUE(raw->contains(QStringLiteral("расх:продукты,хлеб,45.50").toUtf8()));
+    EXPECT_TRUE(session.markDeleted(1));
+    EXPECT_TRUE(session.quit());
+    EXPECT_EQ(server.messagesLeft(), 0);
+}
+
+} // namespace
+} // namespace velmora::test

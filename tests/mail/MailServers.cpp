@@ -86,8 +86,8 @@ int closedPort() {
 
 // --- Dovecot ---
 
-Dovecot::Dovecot() {
-    if (!start() && process_) {
+Dovecot::Dovecot(bool tls) {
+    if (!start(tls) && process_) {
         process_->kill();
         process_->waitForFinished(3000);
     }
@@ -107,7 +107,26 @@ QString Dovecot::maildir() const {
     return dir_.filePath(QStringLiteral("home/Maildir"));
 }
 
-bool Dovecot::start() {
+QString Dovecot::certificate() const {
+    return dir_.filePath(QStringLiteral("cert.pem"));
+}
+
+bool Dovecot::makeCertificate() {
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                   QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                   QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                   QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"),
+                   dir_.filePath(QStringLiteral("key.pem")), QStringLiteral("-out"),
+                   certificate()});
+    return openssl.waitForFinished(30000) && openssl.exitStatus() == QProcess::NormalExit &&
+           openssl.exitCode() == 0;
+}
+
+bool Dovecot::start(bool tls) {
     const QString binary = QStringLiteral("/usr/sbin/dovecot");
     if (!QFileInfo(binary).isExecutable()) {
         failure_ = QStringLiteral("dovecot is not installed (tools/setup installs dovecot-pop3d)");
@@ -157,15 +176,23 @@ bool Dovecot::start() {
             return false;
         }
 
-    const int probe = closedPort();
-    port_ = probe;
+    port_ = closedPort();
+    QString ssl = QStringLiteral("ssl = no\n");
+    if (tls) {
+        if (!makeCertificate()) {
+            failure_ = QStringLiteral("openssl cannot make a certificate");
+            return false;
+        }
+        tlsPort_ = closedPort();
+        ssl = QStringLiteral("ssl = yes\nssl_cert = <%1\nssl_key = <%2\n")
+                  .arg(certificate(), dir_.filePath(QStringLiteral("key.pem")));
+    }
     const QString conf = QStringLiteral(R"(base_dir = %1/run
 state_dir = %1/run
 log_path = %1/dovecot.log
 listen = 127.0.0.1
 protocols = pop3
-ssl = no
-disable_plaintext_auth = no
+%8disable_plaintext_auth = no
 auth_mechanisms = plain
 auth_failure_delay = 0
 login_trusted_networks = 127.0.0.0/8
@@ -190,7 +217,8 @@ service pop3-login {
     port = %7
   }
   inet_listener pop3s {
-    port = 0
+    address = 127.0.0.1
+    port = %9
   }
 }
 service imap-login {
@@ -203,7 +231,7 @@ service anvil {
                              .arg(dir_.path(), internalUser, loginUser, QString::number(mailUid_),
                                   QString::number(mailGid_),
                                   ::geteuid() == 0 ? QStringLiteral("dovecot") : internalUser,
-                                  QString::number(port_));
+                                  QString::number(port_), ssl, QString::number(tlsPort_));
     QFile confFile(dir_.filePath(QStringLiteral("dovecot.conf")));
     QFile passwd(dir_.filePath(QStringLiteral("passwd")));
     if (!confFile.open(QIODevice::WriteOnly) || confFile.write(conf.toUtf8()) < 0 ||

@@ -17,10 +17,12 @@ namespace velmora::test {
 // A real POP3 server for one test: dovecot on a free port of 127.0.0.1,
 // its configuration, log and a throw-away maildir in a temporary folder,
 // one user "tester" with the password "secret". The server ends with the
-// object (and by itself after two minutes should a test never end).
+// object (and by itself after two minutes should a test never end). With
+// `tls` it also listens for POP3 over TLS, with a certificate of its own
+// made for 127.0.0.1.
 class Dovecot {
 public:
-    Dovecot();
+    explicit Dovecot(bool tls = false);
     ~Dovecot();
     Dovecot(const Dovecot&) = delete;
     Dovecot& operator=(const Dovecot&) = delete;
@@ -28,6 +30,8 @@ public:
     // Empty when the server runs; otherwise why it could not start.
     const QString& failure() const { return failure_; }
     int port() const { return port_; }
+    int tlsPort() const { return tlsPort_; }
+    QString certificate() const;
 
     // Puts a message into the mailbox (CR LF line ends are made).
     void deliver(const QByteArray& message);
@@ -36,12 +40,14 @@ public:
     QString log() const;
 
 private:
-    bool start();
+    bool start(bool tls);
+    bool makeCertificate();
     QString maildir() const;
 
     QTemporaryDir dir_;
     std::unique_ptr<QProcess> process_;
     int port_ = 0;
+    int tlsPort_ = 0;
     int mailUid_ = -1;
     int mailGid_ = -1;
     int delivered_ = 0;
