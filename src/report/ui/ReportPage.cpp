@@ -28,13 +28,18 @@ namespace velmora {
 namespace {
 
 // The report list takes no typing: its text is always one of its items
-// (or the choice restored from the settings).
+// (or the choice restored from the settings). A click on its text opens
+// the list, as on a list that cannot be edited.
 class NoTyping : public QObject {
 public:
-    using QObject::QObject;
+    explicit NoTyping(QComboBox* box) : QObject(box), box_(box) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress && watched == box_->lineEdit()) {
+            box_->showPopup();
+            return true;
+        }
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (!key->text().isEmpty() && key->text().at(0).isPrint())
@@ -42,6 +47,9 @@ protected:
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    QComboBox* box_;
 };
 
 QToolButton* iconButton(QWidget* parent, const QString& text, const QString& hint,
