@@ -78,6 +78,8 @@ public:
     bool remove(); // deletes the current record; false when aborted or none
     void emptyTable();
     bool modified() const { return modified_; }
+    // Grows with every change of the records (post, delete, empty, load).
+    uint64_t changeCount() const { return version_; }
     // Posts a pending change that was modified, drops one that was not.
     void checkBrowseMode();
 
