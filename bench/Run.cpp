@@ -179,6 +179,7 @@ int run(const QString& dir) {
     std::vector<double> saves;
     for (int i = 0; i < 3; ++i) {
         bool ok = false;
+        book->forgetSavedState(); // every file written, not only what changed
         saves.push_back(millis([&] { ok = book->saveAll(); }));
         if (!ok) {
             std::fprintf(stderr, "save failed\n");

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <cstdint>
 #include <optional>
 
 namespace velmora {
@@ -31,23 +33,32 @@ public:
     bool loadFailed = false;       // nothing may be written
 
     QStringList accountFlagLines;
-    QString loadError; // what failed when loadFailed is set
+    QString loadError; // what failed when loadFailed is set: the file and the reason
+    // The last failed save: the file that could not be written and why.
+    QString saveErrorFile;
+    QString saveErrorReason;
 
-    // Loads the fourteen files in their fixed order, stopping at the first
-    // failure (loadFailed), then the lines of nac.adb when the file exists.
+    // Finishes (or undoes) a save that a crash cut short, then loads the
+    // fourteen files in their fixed order, stopping at the first failure
+    // (loadFailed), then the lines of nac.adb when the file exists. Files
+    // that do not come from one save of the book are a failure too.
     bool load();
     // Posts pending edits of every file-backed table (those that cannot be
     // posted are cancelled, so the rest is still saved).
     void merge();
-    // The close: merge, then unless loadFailed save the fourteen tables in
-    // order and nac.adb rebuilt from the accounts. The first failing save
-    // ends the saving; later files keep their contents. Returns whether all
-    // was written.
+    // The close: merge, then unless loadFailed write every table changed
+    // since it was loaded or saved, and nac.adb rebuilt from the accounts,
+    // as one save: either all of them are replaced or none is. Returns
+    // whether it was written; saveErrorFile and saveErrorReason say why not.
     bool saveAll();
-    // An immediate save of one table to its own file; nothing while
-    // loadFailed. Failures are ignored by the program: the result says.
+    // An immediate save of one table to its own file, together with every
+    // other table changed since its last save, so that the files on disk
+    // always belong together; nothing while loadFailed. Failures are
+    // ignored by the program: the result says.
     bool saveTable(Table& table);
     const char* fileOf(const Table& table);
+    // Every table counts as changed: the next save writes all of them.
+    void forgetSavedState();
 
     // --- Clock ---
     QDate today() const { return now().date(); }
@@ -57,6 +68,19 @@ public:
 
 private:
     void installCodeRules();
+    bool changedSinceSaved(size_t index);
+    // Writes the changed tables (and `always`, and nac.adb when asked) as
+    // one save of the book.
+    bool commitChanges(const Table* always, bool withFlags);
+
+    // What each file-backed table held when it was last loaded or saved.
+    struct SavedState {
+        bool known = false;
+        uint64_t changeCount = 0;
+        QString checksum;
+    };
+    std::array<SavedState, FileCount> saved_{};
+    std::optional<QStringList> savedFlagLines_;
 
     QString programFolder_;
     std::optional<QDateTime> fixedNow_;
