@@ -3,6 +3,9 @@
 #include "book/Book.h"
 #include "shell/Shell.h"
 
+#include <QFile>
+#include <cstdio>
+
 namespace velmora {
 
 void FormCloseQuery(Shell& shell) {
@@ -20,16 +23,53 @@ void FormCloseQuery(Shell& shell) {
 }
 
 bool FormClose(Shell& shell) {
-    return shell.book.saveAll();
+    Book& book = shell.book;
+    if (book.loadFailed) {
+        book.merge();
+        return true; // nothing may be written; the files stay as they were
+    }
+    return book.saveAll();
 }
 
-void closeSequence(Shell& shell) {
+bool closeSequence(Shell& shell) {
     if (shell.closed)
-        return;
+        return true;
     shell.closed = true;
     shell.timerEnabled = false;
     FormCloseQuery(shell);
-    FormClose(shell);
+    return FormClose(shell);
+}
+
+void allowCloseAgain(Shell& shell) {
+    shell.closed = false;
+}
+
+QString saveFailureMessage(const Book& book) {
+    return QStringLiteral("Не удалось сохранить базу данных!\n"
+                          "Файл: %1\n"
+                          "Причина: %2\n"
+                          "Файлы базы на диске остались прежними, изменения пока не сохранены. "
+                          "Освободите место на диске или откройте доступ к папке base и "
+                          "закройте программу ещё раз.")
+        .arg(book.saveErrorFile, book.saveErrorReason);
+}
+
+bool logSaveFailure(const Book& book, const QDateTime& when) {
+    const QByteArray line =
+        (when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+         QStringLiteral(" Не удалось сохранить базу данных при завершении программы: файл %1: "
+                        "%2. Изменения этого сеанса не сохранены, файлы базы остались прежними.")
+             .arg(book.saveErrorFile, book.saveErrorReason))
+            .toUtf8() +
+        '\n';
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    std::fflush(stderr);
+    QFile log(book.programPath(QString::fromLatin1(LogFileName)));
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const bool ok = log.write(line) == line.size();
+    log.close();
+    return ok;
 }
 
 } // namespace velmora

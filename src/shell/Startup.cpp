@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 
 #include "book/Book.h"
+#include "book/FlagGuard.h"
 #include "shell/Shell.h"
 #include "book/Ui.h"
 #include "book/AccountFlags.h"
@@ -31,14 +32,13 @@ void redateJournal(Book& book, Table& journal, const QDate& today) {
         if (!journal.field(u"Code").isNull()) {
             ++i;
             const QDate date = today.addDays(-i);
-            book.entryEditMode = true;
+            FlagGuard program(book.entryEditMode); // no entry dialog for the program's own edit
             if (journal.edit()) {
                 journal.field(u"Date").setDate(date);
                 journal.field(u"Year").setInt(date.year());
                 journal.field(u"Month").setInt(date.month());
                 journal.post();
             }
-            book.entryEditMode = false;
         }
         journal.next();
     }
@@ -97,8 +97,7 @@ void FormCreate(Shell& shell) {
         try {
             redateSample(book);
         } catch (...) {
-            book.entryEditMode =
-                false; // moving the sample is a courtesy; a failure changes nothing else
+            // Moving the sample is a courtesy; a failure changes nothing else.
         }
     }
 
@@ -140,6 +139,11 @@ void FormCreate(Shell& shell) {
         setNACount(book.tbCounts, book.accountFlagLines);
 }
 
+QString loadFailureMessage(const Book& book) {
+    const QString text = QStringLiteral("Ошибка загрузки базы данных!");
+    return book.loadError.isEmpty() ? text : text + QStringLiteral("\n\n") + book.loadError;
+}
+
 bool TimerTimer(Shell& shell) {
     shell.timerEnabled = false;
     Book& book = shell.book;
@@ -151,8 +155,7 @@ bool TimerTimer(Shell& shell) {
     shell.window.showSections();
 
     if (book.loadFailed) {
-        shell.ui.message(QStringLiteral("Ошибка загрузки базы данных!"),
-                         QStringLiteral("Критическая ошибка"));
+        shell.ui.message(loadFailureMessage(book), QStringLiteral("Критическая ошибка"));
         shell.window.closeWindow();
         return false;
     }

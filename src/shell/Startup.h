@@ -27,6 +27,9 @@ void redateSample(Book& book);
 // deferred start.
 void FormCreate(Shell& shell);
 
+// "Ошибка загрузки базы данных!" with, below it, the file that failed and why.
+QString loadFailureMessage(const Book& book);
+
 // The deferred start (TimerTimer), run once shortly after the window shows:
 // the start-up password, the load failure, reminders, the due backup, the
 // tip of the day. Returns false when it closed the window.

@@ -69,26 +69,75 @@ TEST_F(Shutdown, TheCloseWritesEveryTableAndTheAccountFlags) {
     EXPECT_FALSE(QFile::exists(folder.base() + QStringLiteral("cat.adb")));
 }
 
-TEST_F(Shutdown, AFailedSaveEndsTheSavingAndLaterFilesKeepTheirContents) {
+TEST_F(Shutdown, AFailedSaveLeavesEveryFileAsItWasAndSaysWhichAndWhy) {
     checkFirstStart(folder.path());
     Shell& s = start(kNow);
-    const auto before = folderBytes(folder.base());
+    auto expected = folderBytes(folder.base());
     for (Table* t : {&book->tbCat, &book->tbIC, &book->tbDohodPlan}) {
         t->setFiltered(false);
         t->insert();
     }
-    // credit.adb cannot be replaced: a folder now stands in its place.
-    ASSERT_TRUE(QFile::remove(folder.base() + QStringLiteral("credit.adb")));
-    ASSERT_TRUE(QDir(folder.base()).mkdir(QStringLiteral("credit.adb")));
-    QFile(folder.base() + QStringLiteral("credit.adb/keep")).open(QIODevice::WriteOnly);
+    // dolg.adb cannot be replaced: a folder now stands in its place.
+    ASSERT_TRUE(QFile::remove(folder.base() + QStringLiteral("dolg.adb")));
+    ASSERT_TRUE(QDir(folder.base()).mkdir(QStringLiteral("dolg.adb")));
+    QFile(folder.base() + QStringLiteral("dolg.adb/keep")).open(QIODevice::WriteOnly);
+    expected.erase(QStringLiteral("dolg.adb"));
+    expected[QStringLiteral("dolg.adb/keep")] = QByteArray();
 
     EXPECT_FALSE(FormClose(s));
-    const auto after = folderBytes(folder.base());
-    EXPECT_NE(after.at(QStringLiteral("cat.adb")), before.at(QStringLiteral("cat.adb")));
-    for (const char* later :
-         {"crlist.adb", "dolg.adb", "show.adb", "sets.adb", "planrash.adb", "plandohod.adb"})
-        EXPECT_EQ(after.at(QString::fromLatin1(later)), before.at(QString::fromLatin1(later)))
-            << later;
-    EXPECT_FALSE(after.count(QStringLiteral("nac.adb")));
-    EXPECT_TRUE(ui.asked.empty()); // failures while saving are not shown
+    // Neither the files before dolg.adb nor those after it were replaced.
+    EXPECT_EQ(folderBytes(folder.base()), expected);
+    EXPECT_EQ(book->saveErrorFile, QStringLiteral("dolg.adb"));
+    EXPECT_EQ(book->saveErrorReason, QStringLiteral("на месте файла находится папка"));
+    EXPECT_TRUE(ui.asked.empty()); // the window tells the user, not the close itself
+    const QStringList lines = saveFailureMessage(*book).split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("Не удалось сохранить базу данных!"));
+    EXPECT_EQ(lines[1], QStringLiteral("Файл: dolg.adb"));
+    EXPECT_EQ(lines[2], QStringLiteral("Причина: на месте файла находится папка"));
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("Файлы базы на диске остались прежними")));
+}
+
+TEST_F(Shutdown, AfterAFailedCloseTheNextCloseTriesAgain) {
+    checkFirstStart(folder.path());
+    Shell& s = start(kNow);
+    int settingsWritten = 0;
+    s.hooks.optionsSaveProcess = [&] { ++settingsWritten; };
+    book->tbCat.insert();
+    book->tbCat.edit();
+    book->tbCat.field(u"Name").setText(QStringLiteral("После ошибки"));
+    book->tbCat.post();
+    const QString blocker = folder.base() + QStringLiteral("cat.adb.tmp");
+    ASSERT_TRUE(QDir().mkdir(blocker));
+
+    EXPECT_FALSE(closeSequence(s));
+    EXPECT_TRUE(closeSequence(s)); // a second request alone does nothing
+    EXPECT_EQ(settingsWritten, 1);
+    allowCloseAgain(s);
+    ASSERT_TRUE(QDir().rmdir(blocker));
+    EXPECT_TRUE(closeSequence(s));
+    EXPECT_EQ(settingsWritten, 2);
+    Book fresh(folder.path());
+    ASSERT_TRUE(fresh.load()) << fresh.loadError.toStdString();
+    EXPECT_TRUE(fresh.tbCat.locate(u"Name", QStringLiteral("После ошибки")));
+}
+
+TEST_F(Shutdown, AFailureAtTheSystemsEndIsLoggedBesideTheProgram) {
+    Shell& s = start(kNow);
+    (void)s;
+    book->saveErrorFile = QStringLiteral("outlist.adb");
+    book->saveErrorReason = QStringLiteral("нет места на диске");
+    ASSERT_TRUE(logSaveFailure(*book, QDateTime(QDate(2027, 3, 15), QTime(9, 30, 5))));
+    book->saveErrorFile = QStringLiteral("counts.adb");
+    ASSERT_TRUE(logSaveFailure(*book, QDateTime(QDate(2027, 3, 16), QTime(10, 0))));
+    const QStringList lines = QString::fromUtf8(readAll(folder.file(QStringLiteral("velmora.log"))))
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2); // appended, not replaced
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("2027-03-15 09:30:05 ")));
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("файл outlist.adb: нет места на диске")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("файл counts.adb")));
+
+    // A program folder that cannot take the log: the answer says so.
+    Book elsewhere(folder.path() + QStringLiteral("missing/"));
+    EXPECT_FALSE(logSaveFailure(elsewhere, QDateTime::currentDateTime()));
 }

@@ -207,7 +207,12 @@ TEST_F(Startup, AMissingTableFileIsReportedAndNothingIsWritten) {
     EXPECT_FALSE(TimerTimer(s));
     ASSERT_EQ(ui.asked.size(), 1u);
     EXPECT_EQ(ui.asked[0].kind, QStringLiteral("message"));
-    EXPECT_EQ(ui.asked[0].text, QStringLiteral("Ошибка загрузки базы данных!"));
+    // The message, and below it the file that failed and why.
+    const QStringList parts = ui.asked[0].text.split(QStringLiteral("\n\n"));
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(parts[0], QStringLiteral("Ошибка загрузки базы данных!"));
+    EXPECT_TRUE(parts[1].contains(QStringLiteral("counts.adb"))) << parts[1].toStdString();
+    EXPECT_TRUE(parts[1].contains(QStringLiteral("файл не найден"))) << parts[1].toStdString();
     EXPECT_EQ(ui.asked[0].caption, QStringLiteral("Критическая ошибка"));
     EXPECT_EQ(window.closeRequests, 1);
     EXPECT_TRUE(s.closed);

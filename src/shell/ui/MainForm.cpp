@@ -218,7 +218,28 @@ void TMainForm::closeWindow() {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
     Timer_->stop();
-    closeSequence(shell_);
+    if (shell_.closed) {
+        event->accept();
+        return;
+    }
+    // The window goes at once; the save runs after it.
+    hide();
+    QGuiApplication::sync();
+    if (closeSequence(shell_)) {
+        event->accept();
+        return;
+    }
+    if (event->spontaneous()) {
+        // The user's own close: the window stays, so that they can free
+        // space (or give access) and close again.
+        show();
+        allowCloseAgain(shell_);
+        ui_.message(saveFailureMessage(book_), QStringLiteral("Ошибка"));
+        event->ignore();
+        return;
+    }
+    // Ended by the system (or by the program itself): nobody to ask.
+    logSaveFailure(book_, QDateTime::currentDateTime());
     event->accept();
 }
 
