@@ -1,22 +1,32 @@
 #include "shell/ui/Application.h"
 
 #include "book/DecimalSeparator.h"
+#include "shell/ProgramLock.h"
+#include "shell/ProgramFolder.h"
 #include "shell/Shutdown.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Modules.h"
+#include "shell/ui/OutsideEnd.h"
 #include "shell/ui/SignalBridge.h"
+#include "shell/ui/StartTrace.h"
 
 #include <QApplication>
 #include <QLocale>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
-#include <QLockFile>
+#include <QMessageBox>
 #include <QSessionManager>
-#include <QThread>
+#include <QStandardPaths>
 #include <QTranslator>
+#include <cstdio>
 
 namespace velmora {
+
+QString userDataFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/velmora");
+}
 
 QString runningProgramFolder(const char* argv0) {
     QFileInfo exe(QStringLiteral("/proc/self/exe"));
@@ -27,16 +37,23 @@ QString runningProgramFolder(const char* argv0) {
     return folder;
 }
 
-int runApplication(int argc, char* argv[]) {
-    QThread::msleep(600);
+int runApplication(int argc, char* argv[], const QString& folderOption) {
+    // The program folder: --folder, the program's own folder when it holds a
+    // book and can be written, or else the user's data folder.
+    const QString own = runningProgramFolder(argc > 0 ? argv[0] : "");
+    const ProgramPlace place =
+        chooseProgramFolder(own, folderOption, userDataFolder(), installedShareFolder(own));
+    if (!place.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", place.error.toLocal8Bit().constData());
+        return 2;
+    }
+    const QString folder = place.folder;
 
-    // One copy per program folder: a second start ends at once, silently.
-    // The lock goes with the process, so a crashed copy does not block the next.
-    const QString folder = runningProgramFolder(argc > 0 ? argv[0] : "");
-    QLockFile lock(folder + QStringLiteral("velmora.lock"));
-    lock.setStaleLockTime(0);
-    // A folder where no lock can be made at all still lets the program run.
-    if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError)
+    // One copy per program folder: a second start ends at once, silently
+    // (after waiting briefly for a copy that is still closing).
+    ProgramLock lock(folder);
+    const ProgramLock::Result locked = lock.acquire();
+    if (locked == ProgramLock::Result::HeldByAnother)
         return 0;
 
     QApplication app(argc, argv);
@@ -51,12 +68,22 @@ int runApplication(int argc, char* argv[]) {
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     initDecimalSeparator();
 
+    // Without a lock two copies could overwrite each other's work: say why and stop.
+    if (locked == ProgramLock::Result::Failed) {
+        std::fprintf(stderr, "%s\n", lock.failureMessage().toLocal8Bit().constData());
+        QMessageBox::critical(nullptr, QStringLiteral("Ошибка"), lock.failureMessage());
+        return 1;
+    }
+
     TMainForm form(folder);
+    form.shell().pages.helpFolder = place.helpFolder;
     // Ended from outside (kill, logout): the window closes the normal way,
     // which saves the book; open dialogs and their nested loops end too.
     auto endFromOutside = [&form] {
-        form.close();
-        QCoreApplication::exit(0);
+        endAfterDialogs([&form] {
+            form.close();
+            QCoreApplication::exit(0);
+        });
     };
     SignalBridge signals_(endFromOutside);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
@@ -65,6 +92,7 @@ int runApplication(int argc, char* argv[]) {
                      [&form] { closeSequence(form.shell()); });
 
     installModules(form);
+    traceFirstPaint(form.page(QStringLiteral("tsList")));
     form.start();
     if (form.shell().closed)
         return 0;
