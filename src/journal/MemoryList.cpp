@@ -1,6 +1,7 @@
 #include "journal/MemoryList.h"
 
 #include "book/TextFile.h"
+#include "books/ListImport.h"
 
 #include <QFile>
 
@@ -13,8 +14,18 @@ void MemoryList::load(const QString& path) {
         textfile::writeLines(path, {});
         return;
     }
-    if (const auto lines = textfile::readLines(path))
-        lines_ = *lines;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    // A list written on another system may be in its 8-bit code page:
+    // read it as an imported list is read (UTF-8 when it is valid UTF-8),
+    // so that the names survive being written back.
+    lines_ = decodeImportText(f.readAll()).split(QLatin1Char('\n'));
+    for (QString& l : lines_)
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+    if (!lines_.isEmpty() && lines_.last().isEmpty())
+        lines_.removeLast();
 }
 
 bool MemoryList::save() const {
