@@ -322,6 +322,13 @@ void Settings::saveAtClose() {
     sets.emptyTable();
     sets.setFiltered(false);
     collect();
+    // The user chosen on the pages is the one the next start restores.
+    Table& us = book_.tbUs;
+    if (!us.isEmpty()) {
+        us.first();
+        if (const Field code = us.field(u"Code"); !code.isNull())
+            options.UserName = code.asInt();
+    }
     OptionsSaveProcess();
 }
 

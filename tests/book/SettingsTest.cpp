@@ -153,6 +153,37 @@ TEST_F(SettingsTest, EveryRowSurvivesARestart) {
     EXPECT_TRUE(settings->options == expected);
 }
 
+// The user chosen on the pages (tbUs) is what the close keeps and, with
+// "Помнить фильтры" on, what the next start chooses again.
+TEST_F(SettingsTest, TheChosenUserSurvivesARestart) {
+    struct Case {
+        bool saveFilters;
+        int chosen;
+        int restored; // 0: nobody is chosen at start
+    };
+    for (const Case c : {Case{true, 2, 2}, Case{true, 1, 1}, Case{false, 2, 0}}) {
+        SCOPED_TRACE(testing::Message() << "filters " << c.saveFilters << " user " << c.chosen);
+        SetUp();
+        settings->options.cbSaveFilters = c.saveFilters;
+        Table& us = book->tbUs;
+        ASSERT_TRUE(us.insert());
+        us.field(u"Code").setInt(1);
+        ASSERT_TRUE(us.post());
+        // Chosen on a page after the start restored user 1.
+        ASSERT_TRUE(us.edit());
+        us.field(u"Code").setInt(c.chosen);
+        ASSERT_TRUE(us.post());
+        restart();
+        int chosenUser = 0;
+        settings->hooks.chooseUser = [&](int code) { chosenUser = code; };
+        ASSERT_TRUE(settings->OptionsSetProcess(false));
+        EXPECT_EQ(chosenUser, c.restored);
+        const IniParam row = GetIniParam(book->tbSets, QStringLiteral("UserName"));
+        EXPECT_TRUE(row.found);
+        EXPECT_EQ(row.PInt, c.chosen);
+    }
+}
+
 TEST_F(SettingsTest, RowsAreWrittenInTableOrderWithFillersForUnusedValues) {
     settings->options = changedOptions();
     settings->saveAtClose();
