@@ -75,6 +75,7 @@ std::vector<std::pair<QString, QString>> keysOf(const IniLayout& l) {
     keys.emplace_back(QStringLiteral("tbRashPlan.IndexFieldNames"), l.tbRashPlanIndex);
     keys.emplace_back(QStringLiteral("tbDohodPlan.IndexFieldNames"), l.tbDohodPlanIndex);
     keys.emplace_back(QStringLiteral("RateServer"), l.rateServer);
+    keys.emplace_back(QStringLiteral("UpdateServer"), l.updateServer);
     return keys;
 }
 
@@ -109,6 +110,7 @@ IniLayout readIniFile(const QString& path) {
     readText(QStringLiteral("tbRashPlan.IndexFieldNames"), l.tbRashPlanIndex);
     readText(QStringLiteral("tbDohodPlan.IndexFieldNames"), l.tbDohodPlanIndex);
     readText(QStringLiteral("RateServer"), l.rateServer);
+    readText(QStringLiteral("UpdateServer"), l.updateServer);
     return l;
 }
 

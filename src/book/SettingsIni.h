@@ -16,6 +16,9 @@ struct IniLayout {
     QString tbDohodPlanIndex = QStringLiteral("Code");
     // The server of the central bank's daily rates (key RateServer).
     QString rateServer = QStringLiteral("http://www.cbr.ru");
+    // The maker's server asked for a newer version of the program (key
+    // UpdateServer, e.g. "http://example.org"); empty: no server is known.
+    QString updateServer;
 };
 
 // Reads the file; a missing file, section or key, or a number that is not

@@ -6,6 +6,7 @@
 //   velmora-mkbook --check DATA_FOLDER
 
 #include "book/BookSource.h"
+#include "extras/TipsFile.h"
 #include "store/Field.h"
 
 #include <QCoreApplication>
@@ -16,7 +17,9 @@ int main(int argc, char* argv[]) {
     const QStringList args = app.arguments().mid(1);
     QTextStream err(stderr);
     if (args.size() == 2 && args[0] == QLatin1String("--check")) {
-        const QStringList problems = velmora::booksource::checkBook(args[1]);
+        QStringList problems = velmora::booksource::checkBook(args[1]);
+        if (const QString tips = velmora::tipsfile::check(args[1]); !tips.isEmpty())
+            problems << tips;
         for (const QString& p : problems)
             err << p << '\n';
         return problems.isEmpty() ? 0 : 1;
@@ -24,6 +27,7 @@ int main(int argc, char* argv[]) {
     if (args.size() == 2 && !args[0].startsWith(QLatin1String("--"))) {
         try {
             velmora::booksource::buildBook(args[0], args[1]);
+            velmora::tipsfile::build(args[0], args[1]); // the tips of the day, when the source has them
         } catch (const velmora::TableError& e) {
             err << e.message() << '\n';
             return 1;

@@ -1,0 +1,215 @@
+#include "book/Book.h"
+#include "extras/Backup.h"
+#include "support/FakeUi.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+using test::FakeUi;
+using test::ProgramFolder;
+using test::readAll;
+
+const QDate Today(2024, 3, 5);
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(bytes);
+}
+
+// Everything under RCopy, hidden names included, relative and sorted.
+QStringList copiesTree(const QString& copies) {
+    QStringList all;
+    const QDir root(copies);
+    for (const QString& dir : root.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        all << dir + QLatin1Char('/');
+        for (const QString& f : QDir(root.filePath(dir)).entryList(QDir::Files | QDir::Hidden))
+            all << dir + QLatin1Char('/') + f;
+    }
+    all.sort();
+    return all;
+}
+
+class BackupTest : public ::testing::Test {
+protected:
+    BackupTest() : book(folder.path()), backups(book, ui) {
+        book.setNow(QDateTime(Today, QTime(10, 0)));
+        writeFile(folder.base() + "cat.adb", "categories");
+        writeFile(folder.base() + "outlist.adb", QByteArray(200000, 'x')); // several blocks
+        writeFile(folder.base() + "nac.adb", "1\n0\n");
+        backups.lastBackupDate = Today.addDays(-30);
+    }
+
+    QString dated(const QDate& day = Today) const { return folder.path() + "RCopy/" + Backups::copyFolderName(day); }
+
+    ProgramFolder folder;
+    Book book;
+    FakeUi ui;
+    Backups backups;
+};
+
+TEST_F(BackupTest, FolderNameHasTwoDigitMonthAndDay) {
+    const struct {
+        QDate day;
+        const char* name;
+    } cases[] = {{{2024, 3, 5}, "2024-03-05"}, {{2024, 12, 31}, "2024-12-31"}, {{2025, 10, 9}, "2025-10-09"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Backups::copyFolderName(c.day), QLatin1String(c.name));
+    EXPECT_EQ(backups.copyFolder(Today), folder.path() + "RCopy/2024-03-05");
+}
+
+TEST_F(BackupTest, WhenACopyIsMade) {
+    const struct {
+        const char* what;
+        bool option;
+        int interval;
+        int daysSinceLast;
+        bool onRequest;
+        bool loadFailed;
+        bool made;
+    } cases[] = {
+        {"6 of 7 days", true, 7, 6, false, false, false},
+        {"7 of 7 days", true, 7, 7, false, false, true},
+        {"more than due", true, 7, 40, false, false, true},
+        {"same day, interval 1", true, 1, 0, false, false, false},
+        {"option off at start", false, 7, 40, false, false, false},
+        {"option off, the button", false, 7, 0, true, false, true},
+        {"the button before due", true, 7, 1, true, false, true},
+        {"a book that did not load", true, 7, 40, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramFolder f;
+        writeFile(f.base() + "cat.adb", "categories");
+        Book b(f.path());
+        b.setNow(QDateTime(Today, QTime(9, 0)));
+        b.loadFailed = c.loadFailed;
+        FakeUi u;
+        Backups copy(b, u);
+        copy.cbRCopy = c.option;
+        copy.seRCopy = c.interval;
+        const QDate last = Today.addDays(-c.daysSinceLast);
+        copy.lastBackupDate = last;
+
+        const Backups::Result r = copy.RunRCopy(c.onRequest);
+
+        EXPECT_EQ(r, c.made ? Backups::Result::Made : Backups::Result::Skipped);
+        EXPECT_EQ(QFile::exists(f.path() + "RCopy/2024-03-05/cat.adb"), c.made);
+        EXPECT_EQ(copy.lastBackupDate, c.made ? Today : last);
+        EXPECT_EQ(u.asked.size(), c.made ? 1u : 0u);
+    }
+}
+
+TEST_F(BackupTest, CopiesEveryFileOfTheDataFolderByteForByte) {
+    writeFile(folder.base() + "a.db", "four characters: never copied");
+    writeFile(folder.base() + "abcde", "five characters");
+    QDir(folder.base()).mkpath("sub");
+    writeFile(folder.base() + "sub/inner.adb", "subfolders are not copied");
+
+    ASSERT_EQ(backups.makeDueBackup(), Backups::Result::Made);
+
+    const QDir copy(dated());
+    EXPECT_EQ(copy.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"abcde", "cat.adb", "nac.adb", "outlist.adb"}));
+    for (const char* name : {"abcde", "cat.adb", "nac.adb", "outlist.adb"})
+        EXPECT_EQ(readAll(copy.filePath(name)), readAll(folder.base() + name)) << name;
+    ASSERT_EQ(ui.asked.size(), 1u);
+    EXPECT_EQ(ui.asked[0].kind, "message");
+    EXPECT_EQ(ui.asked[0].caption, "Информация");
+    EXPECT_EQ(ui.asked[0].text,
+              "Создана резервная копия базы.\r\nКопия находится в папке: " + QDir::toNativeSeparators(dated()));
+    EXPECT_EQ(copiesTree(folder.path() + "RCopy").filter(QRegularExpression("^\\.")), QStringList());
+}
+
+TEST_F(BackupTest, CopyThatFailsHalfWayLeavesNoDatedFolder) {
+    int calls = 0;
+    backups.copyFile = [&calls](const QString& from, const QString& to) {
+        if (++calls == 1)
+            return Backups::copyFileChecked(from, to);
+        QFile out(to); // the disk fills up part of the way through
+        if (out.open(QIODevice::WriteOnly))
+            out.write("par");
+        return false;
+    };
+
+    EXPECT_EQ(backups.makeBackupNow(), Backups::Result::Failed);
+
+    EXPECT_FALSE(QFileInfo::exists(dated()));
+    EXPECT_EQ(copiesTree(folder.path() + "RCopy"), QStringList()); // no working folder either
+    ASSERT_EQ(ui.asked.size(), 1u);
+    EXPECT_EQ(ui.asked[0].text, "Не удалось создать резервную копию базы!");
+    EXPECT_EQ(ui.asked[0].caption, "Ошибка");
+    EXPECT_EQ(backups.lastBackupDate, Today);
+}
+
+TEST_F(BackupTest, SecondCopyOfTheDayReplacesTheFirstAsAWhole) {
+    writeFile(folder.base() + "dropped.txt", "only in the first copy");
+    ASSERT_EQ(backups.makeBackupNow(), Backups::Result::Made);
+    writeFile(folder.base() + "cat.adb", "categories, changed");
+    QFile::remove(folder.base() + "dropped.txt");
+    writeFile(folder.base() + "added.txt", "only in the second copy");
+
+    ASSERT_EQ(backups.makeBackupNow(), Backups::Result::Made);
+
+    EXPECT_EQ(readAll(dated() + "/cat.adb"), "categories, changed");
+    EXPECT_EQ(readAll(dated() + "/added.txt"), "only in the second copy");
+    EXPECT_EQ(readAll(dated() + "/dropped.txt"), "only in the first copy");
+    EXPECT_EQ(copiesTree(folder.path() + "RCopy"),
+              (QStringList{"2024-03-05/", "2024-03-05/added.txt", "2024-03-05/cat.adb", "2024-03-05/dropped.txt",
+                           "2024-03-05/nac.adb", "2024-03-05/outlist.adb"}));
+}
+
+TEST_F(BackupTest, FailedSecondCopyKeepsTheFirstWhole) {
+    ASSERT_EQ(backups.makeBackupNow(), Backups::Result::Made);
+    writeFile(folder.base() + "cat.adb", "categories, changed");
+    backups.copyFile = [](const QString&, const QString&) { return false; };
+
+    EXPECT_EQ(backups.makeBackupNow(), Backups::Result::Failed);
+
+    EXPECT_EQ(readAll(dated() + "/cat.adb"), "categories");
+    EXPECT_EQ(readAll(dated() + "/outlist.adb"), QByteArray(200000, 'x'));
+    EXPECT_EQ(copiesTree(folder.path() + "RCopy").size(), 4); // the folder and its three files
+}
+
+TEST_F(BackupTest, LeftoversOfAnInterruptedCopyGoAndAreNeverACopy) {
+    QDir(folder.path()).mkpath("RCopy/.2024-03-01.part-abc123");
+    writeFile(folder.path() + "RCopy/.2024-03-01.part-abc123/cat.adb", "half");
+    QDir(folder.path()).mkpath("RCopy/2024-02-01");
+    writeFile(folder.path() + "RCopy/2024-02-01/cat.adb", "an old copy");
+
+    ASSERT_EQ(backups.makeDueBackup(), Backups::Result::Made);
+
+    EXPECT_FALSE(QFileInfo::exists(folder.path() + "RCopy/.2024-03-01.part-abc123"));
+    EXPECT_EQ(readAll(folder.path() + "RCopy/2024-02-01/cat.adb"), "an old copy"); // copies are kept
+}
+
+TEST_F(BackupTest, CheckedCopyOfOneFile) {
+    const QString to = folder.path() + "copy.bin";
+    QByteArray bytes;
+    for (int i = 0; i < 65535 * 2 + 17; ++i)
+        bytes.append(char(i * 7));
+    writeFile(folder.base() + "blocks.bin", bytes);
+    EXPECT_TRUE(Backups::copyFileChecked(folder.base() + "blocks.bin", to));
+    EXPECT_EQ(readAll(to), bytes);
+    writeFile(folder.base() + "empty.bin", QByteArray());
+    EXPECT_TRUE(Backups::copyFileChecked(folder.base() + "empty.bin", to));
+    EXPECT_EQ(QFileInfo(to).size(), 0);
+    EXPECT_FALSE(Backups::copyFileChecked(folder.base() + "missing.bin", to));
+    EXPECT_FALSE(Backups::copyFileChecked(folder.base() + "cat.adb", folder.path() + "no/such/folder/x"));
+}
+
+TEST_F(BackupTest, OpenCopiesFolderShowsItEvenBeforeTheFirstCopy) {
+    backups.openCopiesFolder();
+    ASSERT_EQ(ui.opened.size(), 1u);
+    EXPECT_EQ(ui.opened[0], folder.path() + "RCopy");
+    EXPECT_TRUE(QFileInfo(folder.path() + "RCopy").isDir());
+}
+
+} // namespace
+} // namespace velmora
