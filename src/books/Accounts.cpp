@@ -214,7 +214,12 @@ std::optional<Money> Accounts::userTotal() const {
             continue;
         const Money sum = t.moneyAt(row, fSum);
         const Money kurs = t.moneyAt(row, fKurs);
-        total += kurs.isZero() ? sum : sum.times(kurs);
+        // A sum past what money holds shows nothing rather than a wrapped figure.
+        const std::optional<Money> base = kurs.isZero() ? sum : sum.checkedTimes(kurs);
+        const std::optional<Money> next = base ? total.checkedAdd(*base) : std::nullopt;
+        if (!next)
+            return std::nullopt;
+        total = *next;
     }
     return total;
 }

@@ -49,7 +49,8 @@ public:
 
     // The sum over the current user's accounts in the base currency (each
     // balance times its rate, an empty or zero rate read as 1), filled on
-    // request; nothing when no user is current.
+    // request; nothing when no user is current or the sum is past what
+    // money can hold.
     std::optional<Money> userTotal() const;
 
     // How a row of the grid is drawn (a physical row of tbCounts).

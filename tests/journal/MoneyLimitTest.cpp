@@ -3,6 +3,7 @@
 // is refused before anything is written, and no total wraps round.
 #include "JournalFixture.h"
 
+#include "books/Accounts.h"
 #include "books/Balance.h"
 #include "journal/MonthTotal.h"
 
@@ -90,6 +91,18 @@ TEST_F(MoneyLimits, ABalanceThatCannotHoldTheChangeIsLeftAlone) {
     EXPECT_FALSE(moveBalance(book, 99, amount));
     EXPECT_TRUE(moveBalance(book, 1, -amount));
     EXPECT_EQ(balance(1), nearTop() - amount);
+}
+
+// The sum over a user's accounts on the accounts page: nothing shown rather
+// than a wrapped figure when it is past what money holds.
+TEST_F(MoneyLimits, AUsersTotalPastTheRangeShowsNothing) {
+    Accounts accounts(book, ui);
+    book.tbUsers.setFiltered(false);
+    ASSERT_TRUE(book.tbUsers.locateInt(u"Code", 1));
+    EXPECT_EQ(accounts.userTotal(), money("450")); // 100 + 50 + 10 dollars at 30
+    setBalance(1, nearTop());
+    setBalance(2, money("1000000"));
+    EXPECT_EQ(accounts.userTotal(), std::nullopt);
 }
 
 TEST_F(MoneyLimits, AMonthTotalPastTheRangeShowsItsEndNotAWrappedNumber) {
