@@ -344,6 +344,8 @@ FileFacts load(Table& table, const QString& path) {
 QString writeFile(const Table& table, const QString& tmpPath, const QString& stamp,
                   const QString& reportedPath, bool ownerOnly) {
     QFile::remove(tmpPath);
+    if (QFileInfo(tmpPath).isDir())
+        throw SaveError(reportedPath, failureReason(EISDIR));
     const QByteArray tmpName = QFile::encodeName(tmpPath);
     // Created here, not by SQLite: its reason for a refusal is then the
     // system's own (a read-only disk is not "no such file"), and SQLite

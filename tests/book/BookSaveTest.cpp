@@ -214,7 +214,7 @@ TEST_P(BlockedSave, LeavesEveryFileAsItWasAndNamesTheFile) {
     EXPECT_FALSE(book.saveAll());
     const QString target = blocked.endsWith(QLatin1String(".tmp")) ? blocked.chopped(4) : blocked;
     EXPECT_EQ(book.saveErrorFile, target);
-    EXPECT_FALSE(book.saveErrorReason.isEmpty());
+    EXPECT_EQ(book.saveErrorReason, QStringLiteral("на месте файла находится папка"));
     EXPECT_EQ(filesOf(base()), after);
     EXPECT_TRUE(temporaries(base()).isEmpty());
 
