@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The real program on a book of 200,000 expenses, killed (SIGKILL) at random
+# moments of its close-time save, over and over: every time one expense was
+# added through the window and the program was asked to end (SIGTERM), then
+# killed while it saved. After each kill the book must load and be wholly
+# the old or wholly the new one: every account's balance less its journals
+# stays what it was at the start, and the journal has either the old number
+# of expenses or one more.
+#
+# Usage: crash_save.sh BUILD/bin [TRIALS]   (VELMORA_CRASH_TRIALS works too)
+set -euo pipefail
+bin="$(cd "$1" && pwd)"
+build="$(cd "$bin/.." && pwd)"
+bench="$build/bench/velmora-bench"
+trials="${2:-${VELMORA_CRASH_TRIALS:-105}}"
+[ -x "$bench" ] || { echo "SKIP: $bench is not built"; exit 0; }
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+"$bench" generate "$work" --expenses 200000 --incomes 20000 > /dev/null
+cp "$bin/velmora" "$work/"
+"$bench" balances "$work" > "$work/start.txt" || { echo "FAIL: the generated book does not load"; exit 1; }
+grep '^opening' "$work/start.txt" > "$work/opening.txt"
+
+export WORK="$work" BENCH="$bench" TRIALS="$trials" TITLE="Вельмора - учет личных финансов"
+xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+  set -euo pipefail
+  fail() {
+    echo "FAIL (trial ${trial:-0}): $*" >&2
+    echo "so far: SIGKILLs ${kills:-0}, old book ${old:-0}, new book ${new:-0}; windows:" >&2
+    xwininfo -root -tree | grep -o "\"[^\"]*\": (\"velmora\"" >&2 || true
+    exit 1
+  }
+  # "+X+Y" of a window with this exact title, empty while there is none.
+  where() { xwininfo -root -tree | grep -F "\"$1\":" | grep -o "[0-9]*x[0-9]*+[0-9]*+[0-9]*" | head -1 | cut -d+ -f2- || true; }
+  waitFor() { for _ in $(seq 1 "${2:-400}"); do [ -n "$(where "$1")" ] && return 0; sleep 0.05; done; return 1; }
+  waitGone() { for _ in $(seq 1 100); do [ -z "$(where "$1")" ] && return 0; sleep 0.05; done; return 1; }
+  field() { grep "^$1 " "$2" | cut -d" " -f2; }
+
+  expenses=$(field expenses "$WORK/start.txt")
+  old=0 new=0 midsave=0 rolled=0 kills=0 saveMs=400
+  started=$(date +%s)
+  for trial in $(seq 1 "$TRIALS"); do
+    "$WORK/velmora" >> "$WORK/program.log" 2>&1 &
+    pid=$!
+    waitFor "$TITLE" || fail "no window: $(tail -5 "$WORK/program.log")"
+    xy=$(where "$TITLE"); x=${xy%+*}; y=${xy#*+}
+    for attempt in 1 2 3; do # a click before the window takes input is lost
+      xdotool mousemove $((x + 184)) $((y + 52)) click 1        # "Добавить"
+      waitFor "Расходы (добавление)" 100 && break
+      [ "$attempt" -lt 3 ] || fail "the expense dialog did not open"
+    done
+    xy=$(where "Расходы (добавление)"); x=${xy%+*}; y=${xy#*+}
+    # On a busy machine a click can come before the dialog takes it: when
+    # the dialog says the amount is missing, its box is closed and the
+    # amount typed again.
+    for attempt in 1 2 3 4; do
+      xdotool mousemove $((x + 467)) $((y + 509)) click 1        # "Сумма"
+      xdotool type "$((trial % 97 + 1))"
+      xdotool key Return
+      waitGone "Расходы (добавление)" && break
+      [ -n "$(where "Ошибка")" ] || fail "the expense dialog did not close"
+      xdotool key Return
+      waitGone "Ошибка" || fail "the dialog'"'"'s message did not close"
+      [ "$attempt" -lt 4 ] || fail "the dialog refused the expense"
+    done
+
+    # The first trial ends normally and times the close; later ones are
+    # killed at a random moment within that time.
+    t0=$(date +%s%N)
+    kill -TERM "$pid"
+    if [ "$trial" -gt 1 ]; then
+      delay=$(( RANDOM % saveMs ))
+      sleep "$(printf "0.%03d" "$delay")"
+      if kill -KILL "$pid" 2> /dev/null; then kills=$((kills + 1)); fi
+    fi
+    wait "$pid" 2> /dev/null || true
+    [ "$trial" -gt 1 ] || saveMs=$(( ($(date +%s%N) - t0) / 1000000 + 50 ))
+
+    before=$(find "$WORK/base" -maxdepth 1 -name "*.tmp" | wc -l)
+    [ "$before" -eq 0 ] || midsave=$((midsave + 1))
+    "$BENCH" balances "$WORK" > "$WORK/now.txt" 2>&1 || fail "the book does not load: $(cat "$WORK/now.txt")"
+    grep "^opening" "$WORK/now.txt" | cmp -s - "$WORK/opening.txt" ||
+      fail "balances do not agree with the journals: $(grep "^opening" "$WORK/now.txt" | diff - "$WORK/opening.txt" | head -5)"
+    [ -z "$(find "$WORK/base" -maxdepth 1 -name "*.tmp")" ] || fail "temporaries left after the load"
+    now=$(field expenses "$WORK/now.txt")
+    if [ "$now" -eq "$expenses" ]; then old=$((old + 1));
+    elif [ "$now" -eq $((expenses + 1)) ]; then new=$((new + 1)); [ "$before" -eq 0 ] || rolled=$((rolled + 1));
+    else fail "$now expenses after a book of $expenses"; fi
+    expenses=$now
+  done
+  took=$(( $(date +%s) - started ))
+  echo "trials $TRIALS, SIGKILLs $kills, killed with a save under way $midsave (finished at the next load $rolled), old book $old, new book $new, in ${took} s; close took ${saveMs} ms"
+  [ "$kills" -ge 100 ] || [ "$TRIALS" -lt 101 ] || fail "only $kills kills landed"
+'
+echo "ok"
