@@ -1,6 +1,7 @@
 #include "shell/ui/Modules.h"
 
 #include "books/ui/BooksModule.h"
+#include "credit/ui/CreditModule.h"
 #include "journal/ui/JournalModule.h"
 #include "mail/ui/MailModule.h"
 #include "report/ui/ReportModule.h"
@@ -18,6 +19,7 @@ void installModules(TMainForm& form) {
     installUsers(ctx, [&form](QWidget* avatar) { form.addToLeftPanel(avatar); });
     installBooks(ctx);
     installJournals(ctx);
+    installCredits(ctx, [&form] { form.LeftPanelClick(3); });
     installMail(ctx);
     installTransfer(ctx);
     installReports(ctx);
