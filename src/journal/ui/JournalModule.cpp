@@ -92,6 +92,7 @@ JournalModule::JournalModule(ModuleContext& ctx, QObject* parent)
     ctx.services.provide<ExpenseJournal>(expenses_);
     ctx.services.provide<IncomeJournal>(incomes_);
     ctx.services.provide<EntryDialogs>(dialogs_);
+    ctx.services.provide<JournalModule>(*this); // its showTip, set by the tips of the day
 }
 
 JournalModule::~JournalModule() {

@@ -2,6 +2,7 @@
 
 #include "books/ui/BooksModule.h"
 #include "credit/ui/CreditModule.h"
+#include "extras/ui/ExtrasModule.h"
 #include "journal/ui/JournalModule.h"
 #include "mail/ui/MailModule.h"
 #include "report/ui/ReportModule.h"
@@ -23,6 +24,7 @@ void installModules(TMainForm& form) {
     installMail(ctx);
     installTransfer(ctx);
     installReports(ctx);
+    installExtras(ctx);
 }
 
 } // namespace velmora
