@@ -1,6 +1,7 @@
 #include "books/SubcategoryRepair.h"
 
 #include "book/Book.h"
+#include "book/FlagGuard.h"
 
 namespace velmora {
 
@@ -21,8 +22,7 @@ bool repairSubcategories(Book& book) {
     if (named >= 2)
         return false;
 
-    const bool guard = book.subcategoryGuard;
-    book.subcategoryGuard = true;
+    FlagGuard guard(book.subcategoryGuard);
     cat.first();
     while (!cat.eof()) {
         const int before = sub.totalRecordCount();
@@ -41,7 +41,6 @@ bool repairSubcategories(Book& book) {
         }
         cat.next();
     }
-    book.subcategoryGuard = guard;
     sub.setIndexFieldNames(QStringLiteral("Name"));
     cat.first();
     sub.setFilter(saved.filter);

@@ -2,6 +2,7 @@
 
 #include "book/Book.h"
 #include "journal/EntryDialogs.h"
+#include "journal/AccountPicker.h"
 #include "journal/ExpenseEntryModel.h"
 #include "journal/IncomeEntryModel.h"
 #include "journal/MonthPicker.h"

@@ -1,7 +1,6 @@
 #include "journal/ExpenseJournal.h"
 
 #include "book/Book.h"
-#include "books/Balance.h"
 #include "journal/EntryDialogs.h"
 #include "journal/EntryRunner.h"
 #include "book/AccountFlags.h"
@@ -9,15 +8,13 @@
 namespace velmora {
 
 ExpenseJournal::ExpenseJournal(Book& book, Ui& ui, EntryDialogs& dialogs)
-    : JournalPage(book, ui, dialogs, book.tbRash) {
-    installHandlers([this](Table& table) { afterInsert(table); },
-                    [this](Table& table) { beforeEdit(table); },
-                    [this](Table& table) { beforeDelete(table); });
+    : JournalPage(book, ui, dialogs, book.tbRash,
+                  Rules{.balanceSign = -1, .editFollowsProgramGuard = true,
+                        .deleteFollowsUserDelete = true}) {
+    installHandlers();
 }
 
-ExpenseJournal::~ExpenseJournal() {
-    restoreHandlers();
-}
+ExpenseJournal::~ExpenseJournal() = default;
 
 const std::vector<JournalPage::Column>& ExpenseJournal::columns() const {
     static const std::vector<Column> cols = {
@@ -51,81 +48,28 @@ void ExpenseJournal::editEntry() {
 }
 
 bool ExpenseJournal::runDialog() {
-    return runExpenseEntry(book_, dialogs_, x_);
+    return runExpenseEntry(book_, dialogs_, entry_);
 }
 
-void ExpenseJournal::afterInsert(Table&) {
-    if (book_.InsFlag)
-        return;
-    addWithPlaceholder([this] { return runDialog(); },
-                       [this] { moveBalance(book_, x_.account, -x_.amount); },
-                       [this](Table& t) {
-                           t.field(u"Summ").setMoney(x_.amount);
-                           t.field(u"CatPont").setInt(x_.category);
-                           t.field(u"UnCatPoint").setInt(x_.subcategory);
-                           t.field(u"CountPoint").setInt(x_.account);
-                           t.field(u"UserPoint").setInt(x_.user);
-                           t.field(u"Info").setText(x_.note);
-                           t.field(u"Date").setDate(x_.date);
-                           t.field(u"Year").setInt(x_.date.year());
-                           t.field(u"Month").setInt(x_.date.month());
-                       });
+void ExpenseJournal::readEntry(Table& t) {
+    entry_.amount = t.field(u"Summ").asMoney();
+    entry_.account = t.field(u"CountPoint").asInt();
+    entry_.category = t.field(u"CatPont").asInt();
+    entry_.subcategory = t.field(u"UnCatPoint").asInt();
+    entry_.user = t.field(u"UserPoint").asInt();
+    entry_.date = t.field(u"Date").asDate();
+    entry_.note = t.field(u"Info").asText();
 }
 
-void ExpenseJournal::beforeEdit(Table& t) {
-    if (book_.journalEditGuard || book_.entryEditMode || book_.InsFlag)
-        return;
-    x_.confirmed = false;
-    x_.editMode = true;
-    book_.entryEditMode = true;
-    x_.amount = t.field(u"Summ").asMoney();
-    x_.account = t.field(u"CountPoint").asInt();
-    x_.category = t.field(u"CatPont").asInt();
-    x_.subcategory = t.field(u"UnCatPoint").asInt();
-    x_.user = t.field(u"UserPoint").asInt();
-    x_.date = t.field(u"Date").asDate();
-    x_.note = t.field(u"Info").asText();
-    const int code = t.field(u"Code").asInt();
-    x_.userName = userName(x_.user);
-    const Money old = x_.amount;
-    bool confirmed = false;
-    try {
-        confirmed = runDialog() && x_.confirmed;
-    } catch (...) {
-        book_.entryEditMode = false;
-        x_.editMode = false;
-        throw;
-    }
-    if (confirmed) {
-        if (x_.amount != old)
-            moveBalance(book_, x_.account, -(x_.amount - old));
-        if (t.currentRow() && t.field(u"Code").asInt() != code)
-            t.locateInt(u"Code", code);
-        t.edit(); // entryEditMode keeps this handler out
-        t.field(u"Summ").setMoney(x_.amount);
-        t.field(u"CountPoint").setInt(x_.account);
-        t.field(u"Date").setDate(x_.date);
-        t.field(u"Info").setText(x_.note);
-        t.field(u"CatPont").setInt(x_.category);
-        t.field(u"UnCatPoint").setInt(x_.subcategory);
-        t.field(u"Year").setInt(x_.date.year());
-        t.field(u"Month").setInt(x_.date.month());
-        t.post();
-    }
-    book_.entryEditMode = false;
-    x_.editMode = false;
-    // The record is already edited and posted (or left alone): the edit
-    // that brought us here must not go on and take typed text over it.
-    throw Abort{};
-}
-
-void ExpenseJournal::beforeDelete(Table& t) {
-    if (book_.journalEditGuard || book_.UserDelFlag)
-        return;
-    const Field account = t.field(u"CountPoint");
-    if (account.isNull() || account.asInt() == 0)
-        return;
-    moveBalance(book_, account.asInt(), t.field(u"Summ").asMoney());
+void ExpenseJournal::writeEntry(Table& t) {
+    t.field(u"Summ").setMoney(entry_.amount);
+    t.field(u"CatPont").setInt(entry_.category);
+    t.field(u"UnCatPoint").setInt(entry_.subcategory);
+    t.field(u"CountPoint").setInt(entry_.account);
+    t.field(u"Info").setText(entry_.note);
+    t.field(u"Date").setDate(entry_.date);
+    t.field(u"Year").setInt(entry_.date.year());
+    t.field(u"Month").setInt(entry_.date.month());
 }
 
 } // namespace velmora

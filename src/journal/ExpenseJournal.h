@@ -19,10 +19,9 @@ public:
 
 private:
     QString totalPrefix() const override { return QStringLiteral("Расход за "); }
-    void afterInsert(Table& t);
-    void beforeEdit(Table& t);
-    void beforeDelete(Table& t);
-    bool runDialog();
+    void readEntry(Table& t) override;
+    void writeEntry(Table& t) override;
+    bool runDialog() override;
 };
 
 } // namespace velmora

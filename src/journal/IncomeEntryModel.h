@@ -1,6 +1,7 @@
 #pragma once
 
 #include "journal/EntryModelBase.h"
+#include "journal/AccountPicker.h" // the picker used to live here; callers still reach it so
 #include "journal/MemoryList.h"
 
 namespace velmora {
@@ -31,25 +32,6 @@ private:
     MemoryList lst_;
     bool opened_ = false;
     int editAccount_ = 0;
-};
-
-// The account picker (TfmSelInCount) with which credits and debts choose an
-// account and an amount. Its result: exchange().confirmed, user, account, amount.
-class AccountPickerModel : public EntryModelBase {
-public:
-    // `deposit`: money goes into the account rather than out of it.
-    AccountPickerModel(QString dataFolder, QStringList accountFlagLines, EntryExchange& exchange,
-                       QDate today, bool deposit, const QLocale& locale = QLocale());
-
-    void open();
-    QString caption() const;
-    QString amountCaption() const;
-
-    bool choose(Ui& ui);
-    void cancel();
-
-private:
-    bool deposit_ = false;
 };
 
 } // namespace velmora

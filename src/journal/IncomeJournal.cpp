@@ -1,22 +1,19 @@
 #include "journal/IncomeJournal.h"
 
 #include "book/Book.h"
-#include "books/Balance.h"
 #include "journal/EntryDialogs.h"
 #include "journal/EntryRunner.h"
 
 namespace velmora {
 
 IncomeJournal::IncomeJournal(Book& book, Ui& ui, EntryDialogs& dialogs)
-    : JournalPage(book, ui, dialogs, book.tbInList) {
-    installHandlers([this](Table& table) { afterInsert(table); },
-                    [this](Table& table) { beforeEdit(table); },
-                    [this](Table& table) { beforeDelete(table); });
+    : JournalPage(book, ui, dialogs, book.tbInList,
+                  Rules{.balanceSign = 1, .editFollowsProgramGuard = false,
+                        .deleteFollowsUserDelete = false}) {
+    installHandlers();
 }
 
-IncomeJournal::~IncomeJournal() {
-    restoreHandlers();
-}
+IncomeJournal::~IncomeJournal() = default;
 
 const std::vector<JournalPage::Column>& IncomeJournal::columns() const {
     static const std::vector<Column> cols = {
@@ -50,76 +47,26 @@ bool IncomeJournal::refresh() {
 }
 
 bool IncomeJournal::runDialog() {
-    return runIncomeEntry(book_, dialogs_, x_);
+    return runIncomeEntry(book_, dialogs_, entry_);
 }
 
-void IncomeJournal::afterInsert(Table&) {
-    if (book_.InsFlag)
-        return;
-    addWithPlaceholder([this] { return runDialog(); },
-                       [this] { moveBalance(book_, x_.account, x_.amount); },
-                       [this](Table& t) {
-                           t.field(u"Summ").setMoney(x_.amount);
-                           t.field(u"DohodPont").setInt(x_.item);
-                           t.field(u"CountPoint").setInt(x_.account);
-                           t.field(u"UserPoint").setInt(x_.user);
-                           t.field(u"Info").setText(x_.note);
-                           t.field(u"Date").setDate(x_.date);
-                           t.field(u"Year").setInt(x_.date.year());
-                           t.field(u"Month").setInt(x_.date.month());
-                       });
+void IncomeJournal::readEntry(Table& t) {
+    entry_.amount = t.field(u"Summ").asMoney();
+    entry_.account = t.field(u"CountPoint").asInt();
+    entry_.item = t.field(u"DohodPont").asInt();
+    entry_.user = t.field(u"UserPoint").asInt();
+    entry_.date = t.field(u"Date").asDate();
+    entry_.note = t.field(u"Info").asText();
 }
 
-void IncomeJournal::beforeEdit(Table& t) {
-    if (book_.entryEditMode || book_.InsFlag)
-        return;
-    x_.confirmed = false;
-    x_.editMode = true;
-    book_.entryEditMode = true;
-    x_.amount = t.field(u"Summ").asMoney();
-    x_.account = t.field(u"CountPoint").asInt();
-    x_.item = t.field(u"DohodPont").asInt();
-    x_.user = t.field(u"UserPoint").asInt();
-    x_.date = t.field(u"Date").asDate();
-    x_.note = t.field(u"Info").asText();
-    const int code = t.field(u"Code").asInt();
-    x_.userName = userName(x_.user);
-    const Money old = x_.amount;
-    bool confirmed = false;
-    try {
-        confirmed = runDialog() && x_.confirmed;
-    } catch (...) {
-        book_.entryEditMode = false;
-        x_.editMode = false;
-        throw;
-    }
-    if (confirmed) {
-        if (x_.amount != old)
-            moveBalance(book_, x_.account, x_.amount - old);
-        if (t.currentRow() && t.field(u"Code").asInt() != code)
-            t.locateInt(u"Code", code);
-        t.edit();
-        t.field(u"Summ").setMoney(x_.amount);
-        t.field(u"DohodPont").setInt(x_.item);
-        t.field(u"CountPoint").setInt(x_.account);
-        t.field(u"Date").setDate(x_.date);
-        t.field(u"Info").setText(x_.note);
-        t.field(u"Year").setInt(x_.date.year());
-        t.field(u"Month").setInt(x_.date.month());
-        t.post();
-    }
-    book_.entryEditMode = false;
-    x_.editMode = false;
-    throw Abort{}; // the record is done; the edit that called us stops here
-}
-
-void IncomeJournal::beforeDelete(Table& t) {
-    if (book_.journalEditGuard)
-        return;
-    const Field account = t.field(u"CountPoint");
-    if (account.isNull() || account.asInt() == 0)
-        return;
-    moveBalance(book_, account.asInt(), -t.field(u"Summ").asMoney());
+void IncomeJournal::writeEntry(Table& t) {
+    t.field(u"Summ").setMoney(entry_.amount);
+    t.field(u"DohodPont").setInt(entry_.item);
+    t.field(u"CountPoint").setInt(entry_.account);
+    t.field(u"Info").setText(entry_.note);
+    t.field(u"Date").setDate(entry_.date);
+    t.field(u"Year").setInt(entry_.date.year());
+    t.field(u"Month").setInt(entry_.date.month());
 }
 
 } // namespace velmora

@@ -1,7 +1,9 @@
 #include "journal/JournalPage.h"
 
 #include "book/Book.h"
+#include "book/FlagGuard.h"
 #include "book/Ui.h"
+#include "books/Balance.h"
 #include "journal/JournalExport.h"
 #include "journal/JournalFilter.h"
 #include "journal/MonthTotal.h"
@@ -10,24 +12,17 @@
 
 namespace velmora {
 
-JournalPage::JournalPage(Book& book, Ui& ui, EntryDialogs& dialogs, Table& journal)
-    : book_(book), ui_(ui), dialogs_(dialogs), journal_(journal) {
+JournalPage::JournalPage(Book& book, Ui& ui, EntryDialogs& dialogs, Table& journal, Rules rules)
+    : book_(book), ui_(ui), dialogs_(dialogs), journal_(journal), rules_(rules) {
     const QDate today = book.today();
     month = today.month();
     year = today.year();
 }
 
-void JournalPage::installHandlers(Table::Handler afterInsert, Table::Handler beforeEdit,
-                                  Table::Handler beforeDelete) {
-    savedAfterInsert_ = std::exchange(journal_.afterInsert, std::move(afterInsert));
-    savedBeforeEdit_ = std::exchange(journal_.beforeEdit, std::move(beforeEdit));
-    savedBeforeDelete_ = std::exchange(journal_.beforeDelete, std::move(beforeDelete));
-}
-
-void JournalPage::restoreHandlers() {
-    journal_.afterInsert = std::move(savedAfterInsert_);
-    journal_.beforeEdit = std::move(savedBeforeEdit_);
-    journal_.beforeDelete = std::move(savedBeforeDelete_);
+void JournalPage::installHandlers() {
+    handlers_.install(journal_.afterInsert, [this](Table& t) { afterInsert(t); });
+    handlers_.install(journal_.beforeEdit, [this](Table& t) { beforeEdit(t); });
+    handlers_.install(journal_.beforeDelete, [this](Table& t) { beforeDelete(t); });
 }
 
 QString JournalPage::filterText() const {
@@ -164,9 +159,13 @@ struct AddScope {
 
 } // namespace
 
-void JournalPage::addWithPlaceholder(const std::function<bool()>& runDialog,
-                                     const std::function<void()>& applyBalance,
-                                     const std::function<void(Table&)>& fill) {
+Money JournalPage::signedByRules(Money amount) const {
+    return rules_.balanceSign < 0 ? -amount : amount;
+}
+
+void JournalPage::afterInsert(Table&) {
+    if (book_.InsFlag)
+        return;
     Table& t = journal_;
     t.disableControls();
     AddScope scope{book_, t};
@@ -182,22 +181,23 @@ void JournalPage::addWithPlaceholder(const std::function<bool()>& runDialog,
     t.field(u"Code").setInt(code);
     t.post();
 
-    x_.confirmed = false;
-    x_.editMode = false;
+    entry_.confirmed = false;
+    entry_.editMode = false;
     book_.entryEditMode = false;
-    x_.user = chosenUser;
-    x_.userName = userName(chosenUser);
+    entry_.user = chosenUser;
+    entry_.userName = userName(chosenUser);
 
-    const bool confirmed = runDialog() && x_.confirmed;
+    const bool confirmed = runDialog() && entry_.confirmed;
     // The placeholder is the last record by Code; a walk from the start
     // would cost a million comparisons on a large book.
     t.last();
     if (t.isEmpty() || t.field(u"Code").asInt() != code)
         t.locateInt(u"Code", code);
     if (confirmed) {
-        applyBalance();
+        moveBalance(book_, entry_.account, signedByRules(entry_.amount));
         t.edit();
-        fill(t);
+        writeEntry(t);
+        t.field(u"UserPoint").setInt(entry_.user);
         t.post();
         t.restoreView(saved);
         t.enableControls();
@@ -211,6 +211,43 @@ void JournalPage::addWithPlaceholder(const std::function<bool()>& runDialog,
     }
     scope.active = false;
     book_.InsFlag = false;
+}
+
+void JournalPage::beforeEdit(Table& t) {
+    if ((rules_.editFollowsProgramGuard && book_.journalEditGuard) || book_.entryEditMode ||
+        book_.InsFlag)
+        return;
+    {
+        // Both flags go back however the dialog ends.
+        FlagGuard editing(book_.entryEditMode);
+        FlagGuard editMode(entry_.editMode);
+        entry_.confirmed = false;
+        readEntry(t);
+        const int code = t.field(u"Code").asInt();
+        entry_.userName = userName(entry_.user);
+        const Money old = entry_.amount;
+        if (runDialog() && entry_.confirmed) {
+            if (entry_.amount != old)
+                moveBalance(book_, entry_.account, signedByRules(entry_.amount - old));
+            if (t.currentRow() && t.field(u"Code").asInt() != code)
+                t.locateInt(u"Code", code);
+            t.edit(); // entryEditMode keeps this handler out
+            writeEntry(t);
+            t.post();
+        }
+    }
+    // The record is already edited and posted (or left alone): the edit
+    // that brought us here must not go on and take typed text over it.
+    throw Abort{};
+}
+
+void JournalPage::beforeDelete(Table& t) {
+    if (book_.journalEditGuard || (rules_.deleteFollowsUserDelete && book_.UserDelFlag))
+        return;
+    const Field account = t.field(u"CountPoint");
+    if (account.isNull() || account.asInt() == 0)
+        return;
+    moveBalance(book_, account.asInt(), -signedByRules(t.field(u"Summ").asMoney()));
 }
 
 } // namespace velmora

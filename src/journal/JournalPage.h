@@ -1,5 +1,6 @@
 #pragma once
 
+#include "book/InstalledHandlers.h"
 #include "journal/EntryExchange.h"
 #include "store/Table.h"
 
@@ -28,14 +29,26 @@ public:
         bool rightAligned; // "Сумма"
     };
 
-    JournalPage(Book& book, Ui& ui, EntryDialogs& dialogs, Table& journal);
+    // How the two journals differ in the shared entry flow.
+    struct Rules {
+        // +1 when an entry adds its amount to its account (incomes), -1 when
+        // it takes it away (expenses).
+        int balanceSign;
+        // The program's own changes of the journal (journalEditGuard) open no
+        // dialog on edit; only the expense journal follows that flag.
+        bool editFollowsProgramGuard;
+        // A user's records deleted with the user (UserDelFlag) move no balance.
+        bool deleteFollowsUserDelete;
+    };
+
+    JournalPage(Book& book, Ui& ui, EntryDialogs& dialogs, Table& journal, Rules rules);
     virtual ~JournalPage() = default;
     JournalPage(const JournalPage&) = delete;
     JournalPage& operator=(const JournalPage&) = delete;
 
     Table& journal() { return journal_; }
     Book& book() { return book_; }
-    EntryExchange& entryExchange() { return x_; }
+    EntryExchange& entryExchange() { return entry_; }
     virtual const std::vector<Column>& columns() const = 0;
 
     // --- The filter bar ---
@@ -81,27 +94,42 @@ public:
 
 protected:
     virtual QString totalPrefix() const = 0;
-    // The journal's own table handlers; the ones they replace (the book's
-    // plain code rule) come back when the journal goes.
-    void installHandlers(Table::Handler afterInsert, Table::Handler beforeEdit,
-                         Table::Handler beforeDelete);
-    void restoreHandlers();
+    // The journal's record mapping: a record's fields into the exchange
+    // with the entry dialog, and back (all but the user, which only an add
+    // writes). The entry dialog of the journal.
+    virtual void readEntry(Table& t) = 0;
+    virtual void writeEntry(Table& t) = 0;
+    virtual bool runDialog() = 0;
+
+    // The journal's table handlers, in place of the ones they replace (the
+    // book's plain code rule), which come back when the journal goes. A
+    // journal installs them from its constructor.
+    void installHandlers();
     QString userName(int code);
-    // The add step shared by both journals: a placeholder record with the
-    // next code, the dialog, then `fill` on confirmation or the placeholder
-    // deleted on cancel.
-    void addWithPlaceholder(const std::function<bool()>& runDialog,
-                            const std::function<void()>& applyBalance,
-                            const std::function<void(Table&)>& fill);
 
     Book& book_;
     Ui& ui_;
     EntryDialogs& dialogs_;
     Table& journal_;
-    EntryExchange x_;
+    EntryExchange entry_;
     QString totalCaption_;
     QString totalValue_;
-    Table::Handler savedAfterInsert_, savedBeforeEdit_, savedBeforeDelete_;
+
+private:
+    // An add: a placeholder record with the next code, the dialog, then the
+    // record filled and the balance moved on confirmation, or the
+    // placeholder deleted on cancel.
+    void afterInsert(Table& t);
+    // An edit: the dialog on the record's values; on confirmation the
+    // balance moves by the difference and the record takes the new values.
+    void beforeEdit(Table& t);
+    // A delete gives the amount back to its account.
+    void beforeDelete(Table& t);
+    // An entry's amount as it moves its account's balance.
+    Money signedByRules(Money amount) const;
+
+    Rules rules_;
+    InstalledHandlers handlers_;
 };
 
 } // namespace velmora

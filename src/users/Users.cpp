@@ -51,9 +51,9 @@ void Users::install() {
     Table& users = book_.tbUsers;
     installCodeAllocation(users, book_.InsFlag,
                           {false, [](Table& t) { t.field(u"IsAdmin").setBool(false); }});
-    users.beforeDelete = [this](Table& t) { beforeDelete(t); };
-    users.afterDelete = [this](Table&) { afterDelete(); };
-    users.afterScroll = [this](Table&) { afterScroll(); };
+    handlers_.install(users.beforeDelete, [this](Table& t) { beforeDelete(t); });
+    handlers_.install(users.afterDelete, [this](Table&) { afterDelete(); });
+    handlers_.install(users.afterScroll, [this](Table&) { afterScroll(); });
 }
 
 void Users::afterScroll() {

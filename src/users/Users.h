@@ -1,5 +1,7 @@
 #pragma once
 
+#include "book/InstalledHandlers.h"
+
 #include <QString>
 #include <functional>
 
@@ -42,6 +44,8 @@ private:
 
     Book& book_;
     Ui& ui_;
+    // Handed back when the users go (a test may build them more than once).
+    InstalledHandlers handlers_;
 };
 
 } // namespace velmora

@@ -9,6 +9,7 @@
 #include "journal/ExpenseJournal.h"
 #include "journal/IncomeJournal.h"
 #include "support/FakeUi.h"
+#include "support/ScriptedEntryDialogs.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -28,21 +29,6 @@ namespace velmora::test {
 inline Money money(const char* text) {
     return *Money::parse(QString::fromUtf8(text), QLocale::c());
 }
-
-// The journals' entry dialogs must not open while reference books act.
-class NoEntryDialogs : public EntryDialogs {
-public:
-    bool runExpenseDialog(ExpenseEntryModel&) override { return unexpected(); }
-    bool runIncomeDialog(IncomeEntryModel&) override { return unexpected(); }
-    bool runAccountPicker(AccountPickerModel&) override { return unexpected(); }
-    bool runMonthPicker(MonthPickerModel&) override { return unexpected(); }
-
-private:
-    static bool unexpected() {
-        ADD_FAILURE() << "an entry dialog opened";
-        return false;
-    }
-};
 
 // A small book in a temporary program folder with the reference-book
 // handlers installed. Journal records are written by the helpers below;

@@ -1,6 +1,7 @@
 #include "BooksFixture.h"
 
 #include "books/ListImport.h"
+#include "support/Golden.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,22 +9,8 @@
 namespace velmora::test {
 namespace {
 
-// tests/books/data/import, found from this file's path or, when the
-// compiler was given a relative one, upwards from the working folder.
 QString importData() {
-    const QString tail = QStringLiteral("tests/books/data/import/");
-    const QFileInfo self(QString::fromUtf8(__FILE__));
-    if (self.isAbsolute() &&
-        QFileInfo::exists(self.absolutePath() + QStringLiteral("/data/import")))
-        return self.absolutePath() + QStringLiteral("/data/import/");
-    for (QDir dir = QDir::current();;) {
-        if (QFileInfo::exists(dir.filePath(tail)))
-            return dir.filePath(tail);
-        if (!dir.cdUp())
-            break;
-    }
-    ADD_FAILURE() << "test data not found";
-    return {};
+    return golden::folderBeside(__FILE__, QStringLiteral("data/import"));
 }
 
 class ListImportTest : public BooksTest {
@@ -58,18 +45,17 @@ protected:
 
 TEST_F(ListImportTest, GoldenFiles) {
     const QString dir = importData();
-    for (const char* name : {"products", "blocks", "cp1251", "utf8bom", "utf16"}) {
-        SCOPED_TRACE(name);
+    // A folder per case: input.txt as the user's file, expected.txt the lists after the import.
+    for (const QString& name : golden::cases(dir)) {
+        SCOPED_TRACE(name.toStdString());
         // Whatever was there before goes.
         addCategory(QStringLiteral("Старая"));
         addSubcategory(book.tbCat.field(u"Code").asInt(), QStringLiteral("Старая подкатегория"));
-        const QString input = dir + QString::fromLatin1(name) + QStringLiteral(".txt");
+        const QString input = dir + name + QStringLiteral("/input.txt");
         ui.yesNo = {true};
         ui.files = {input};
         import.importAll();
-        const QString expected = QString::fromUtf8(
-            readAll(dir + QString::fromLatin1(name) + QStringLiteral(".expected")));
-        EXPECT_EQ(dump(), expected);
+        golden::expectText(dir + name + QStringLiteral("/expected.txt"), dump());
         EXPECT_FALSE(categories.isAuto);
         EXPECT_TRUE(book.tbUnCat.filtered());
     }
@@ -88,7 +74,7 @@ TEST_F(ListImportTest, DeletesAskNothingAndLeaveTheJournalAlone) {
     const int expense = addExpense(home, 2, wallet, "10");
     installJournals();
     ui.yesNo = {true};
-    ui.files = {importData() + QStringLiteral("blocks.txt")};
+    ui.files = {importData() + QStringLiteral("blocks/input.txt")};
     import.importAll();
     ASSERT_EQ(ui.asked.size(), 2u) << "only the question and the file dialog";
     // The record keeps its codes, which now name the second imported category.

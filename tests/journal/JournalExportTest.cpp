@@ -1,10 +1,12 @@
-// The journals written to CSV, checked against the expected files in
-// data/export (kept with LF line ends; the program writes CR LF).
+// The journals written to CSV, checked against the golden files in
+// data/export/<case>/expected.csv (kept in UTF-8 with LF line ends; the
+// program writes CR LF in the system's encoding).
 #include "JournalFixture.h"
 
 #include "journal/ExpenseJournal.h"
 #include "journal/IncomeJournal.h"
 #include "book/TextFile.h"
+#include "support/Golden.h"
 
 namespace velmora::test {
 namespace {
@@ -63,21 +65,23 @@ protected:
                                {"Summ", "300"}});
     }
 
-    // The expected file, as the program writes it: CR LF, the system's encoding.
-    static QByteArray expected(const char* name) {
-        const QByteArray lf =
-            readAll(dataDir() + QStringLiteral("export/") + QString::fromUtf8(name));
-        EXPECT_FALSE(lf.isEmpty()) << name;
-        QString text = QString::fromUtf8(lf);
-        text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-        return textfile::encode(text);
+    // The file the program wrote, against the case's expected text.
+    void expectWritten(const char* file, const char* expectedCase) {
+        const QByteArray bytes = readAll(folder.file(QString::fromUtf8(file)));
+        QString text = textfile::decode(bytes);
+        EXPECT_EQ(textfile::encode(text), bytes) << "not in the system's encoding";
+        EXPECT_EQ(text.count(QStringLiteral("\r\n")), text.count(QLatin1Char('\n')))
+            << "every line ends in CR LF";
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        golden::expectText(golden::folderBeside(__FILE__, QStringLiteral("data/export")) +
+                               QString::fromUtf8(expectedCase) + QStringLiteral("/expected.csv"),
+                           text);
     }
-    QByteArray written(const char* file) { return readAll(folder.file(QString::fromUtf8(file))); }
 };
 
 TEST_F(JournalExport, ExpensesAsShown) {
     ASSERT_TRUE(expenses.exportToFile());
-    EXPECT_EQ(written("rash_export.csv"), expected("rash_all.csv"));
+    expectWritten("rash_export.csv", "rash_all");
     EXPECT_EQ(ui.opened, (std::vector<QString>{folder.file("rash_export.csv")}));
     EXPECT_FALSE(QFile::exists(folder.base() + "rash_export.csv"));
     EXPECT_EQ(book.tbRash.recNo(), 3); // left on the last record
@@ -87,7 +91,7 @@ TEST_F(JournalExport, ExpensesAsShown) {
     expenses.setAllUsers(false);
     expenses.orderByTitle(QStringLiteral("Сумма"));
     ASSERT_TRUE(expenses.exportToFile());
-    EXPECT_EQ(written("rash_export.csv"), expected("rash_user2_by_sum.csv"));
+    expectWritten("rash_export.csv", "rash_user2_by_sum");
 }
 
 TEST_F(JournalExport, EmptyOrFilteredOutJournalGivesTheHeaderOnly) {
@@ -95,16 +99,16 @@ TEST_F(JournalExport, EmptyOrFilteredOutJournalGivesTheHeaderOnly) {
     expenses.month = 7;
     expenses.applyFilter();
     ASSERT_TRUE(expenses.exportToFile());
-    EXPECT_EQ(written("rash_export.csv"), expected("rash_header.csv"));
+    expectWritten("rash_export.csv", "rash_header");
     book.tbRash.emptyTable();
     expenses.setByMonth(false);
     ASSERT_TRUE(expenses.exportToFile());
-    EXPECT_EQ(written("rash_export.csv"), expected("rash_header.csv"));
+    expectWritten("rash_export.csv", "rash_header");
 }
 
 TEST_F(JournalExport, Income) {
     ASSERT_TRUE(incomes.exportToFile());
-    EXPECT_EQ(written("dohod_export.csv"), expected("dohod_all.csv"));
+    expectWritten("dohod_export.csv", "dohod_all");
     EXPECT_EQ(ui.opened, (std::vector<QString>{folder.file("dohod_export.csv")}));
 }
 

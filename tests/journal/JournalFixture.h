@@ -6,6 +6,7 @@
 #include "journal/IncomeEntryModel.h"
 #include "journal/MonthPicker.h"
 #include "support/FakeUi.h"
+#include "support/ScriptedEntryDialogs.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,42 +22,7 @@ inline void PrintTo(const Money& m, std::ostream* os) {
 
 namespace velmora::test {
 
-// The user's actions in the entry dialogs, scripted per test. A dialog
-// without a script is cancelled, as Esc would.
-struct ScriptedDialogs : EntryDialogs {
-    std::function<bool(ExpenseEntryModel&)> expense;
-    std::function<bool(IncomeEntryModel&)> income;
-    std::function<bool(AccountPickerModel&)> picker;
-    int expenseRuns = 0;
-    int incomeRuns = 0;
-
-    bool runExpenseDialog(ExpenseEntryModel& m) override {
-        ++expenseRuns;
-        m.show();
-        if (expense && expense(m))
-            return true;
-        m.cancel();
-        return false;
-    }
-    bool runIncomeDialog(IncomeEntryModel& m) override {
-        ++incomeRuns;
-        m.show();
-        if (income && income(m))
-            return true;
-        m.cancel();
-        return false;
-    }
-    bool runAccountPicker(AccountPickerModel& m) override {
-        if (picker && picker(m))
-            return true;
-        m.cancel();
-        return false;
-    }
-    bool runMonthPicker(MonthPickerModel& m) override {
-        m.cancel();
-        return false;
-    }
-};
+using ScriptedDialogs = ScriptedEntryDialogs;
 
 // The folder of the expected files. The build may name this file relative
 // to the build folder, which holds the test program's folder.

@@ -6,6 +6,7 @@
 #include "extras/ui/CalculatorDialog.h"
 #include "journal/ExpenseJournal.h"
 #include "journal/ui/AmountEdit.h"
+#include "journal/ui/AccountPickerDialog.h"
 #include "journal/ui/ExpenseEntryDialog.h"
 #include "journal/ui/IncomeEntryDialog.h"
 #include "journal/ui/JournalPageWidget.h"

@@ -10,6 +10,7 @@
 #include "store/TableFile.h"
 
 #include "support/FakeUi.h"
+#include "support/ScriptedEntryDialogs.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -176,25 +177,11 @@ TEST_F(UsersTest, DeletingAUserTakesAccountsAndJournalRecordsOnly) {
     EXPECT_EQ(book.tbCounts.filter(), QStringLiteral("user=%1").arg(current));
 }
 
-// The journals' entry dialogs must not open while a user is deleted.
-class NoEntryDialogs : public EntryDialogs {
-public:
-    bool runExpenseDialog(ExpenseEntryModel&) override { return unexpected(); }
-    bool runIncomeDialog(IncomeEntryModel&) override { return unexpected(); }
-    bool runAccountPicker(AccountPickerModel&) override { return unexpected(); }
-    bool runMonthPicker(MonthPickerModel&) override { return unexpected(); }
-
-private:
-    static bool unexpected() {
-        ADD_FAILURE() << "an entry dialog opened";
-        return false;
-    }
-};
 
 // The same delete with the program's own account and journal handlers in
 // place of the stand-ins: still one question, and no balance moves.
 TEST_F(UsersTest, TheAccountsAndJournalsOwnHandlersStayQuiet) {
-    NoEntryDialogs dialogs;
+    test::NoEntryDialogs dialogs;
     Accounts accounts(book, ui);
     ExpenseJournal expenses(book, ui, dialogs);
     IncomeJournal incomes(book, ui, dialogs);

@@ -5,7 +5,6 @@
 namespace velmora {
 
 class IncomeEntryModel;
-class AccountPickerModel;
 
 // The income entry window (TfmSelInData).
 class IncomeEntryDialog : public EntryDialogBase {
@@ -24,21 +23,6 @@ private:
     TableGrid* itemGrid_ = nullptr;
     QGroupBox* accounts_ = nullptr;
     bool shown_ = false;
-};
-
-// The account picker window (TfmSelInCount).
-class AccountPickerDialog : public EntryDialogBase {
-    Q_OBJECT
-public:
-    AccountPickerDialog(AccountPickerModel& model, Ui& ui, QWidget* parent = nullptr);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool modelChoose() override;
-    void modelCancel() override;
-
-private:
-    AccountPickerModel& model_;
 };
 
 } // namespace velmora

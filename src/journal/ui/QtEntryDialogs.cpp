@@ -1,21 +1,19 @@
 #include "journal/ui/QtEntryDialogs.h"
 
+#include "journal/ui/AccountPickerDialog.h"
 #include "journal/ui/ExpenseEntryDialog.h"
 #include "journal/ui/IncomeEntryDialog.h"
 #include "journal/ui/MonthPickerDialog.h"
 
-#include <QApplication>
+#include "book/ui/RunDialog.h"
 
 namespace velmora {
 
 namespace {
 
-// The busy pointer while the window is built.
+// The busy pointer while the window is built, put back also when building fails.
 template <class Dialog, class Model> int runModal(Model& model, Ui& ui, QWidget* parent) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    Dialog dialog(model, ui, parent);
-    QApplication::restoreOverrideCursor();
-    return dialog.exec();
+    return runDialog<Dialog>([](Dialog&) {}, model, ui, parent);
 }
 
 } // namespace
