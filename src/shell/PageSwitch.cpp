@@ -70,7 +70,7 @@ void PageSwitch::pageActions(const QString& page) {
     } else if (page == QLatin1String("tsMainRep")) {
         callHook(hooks_.reportPageShown);
     } else if (page == QLatin1String("tsHelp")) {
-        window_.openHelp(book_.programPath(QStringLiteral("help/index.html")));
+        window_.openHelp(helpPath(QStringLiteral("index.html")));
     } else if (page == QLatin1String("tsPlan")) {
         callHook(hooks_.planPageShown);
     }
@@ -86,7 +86,13 @@ void PageSwitch::openHelpTopic(const QString& relative) {
     LeftPanelClick(HelpPageIndex + 1);
     if (book_.loadFailed)
         return; // the window is closing
-    window_.openHelp(book_.programPath(QStringLiteral("help/") + relative));
+    window_.openHelp(helpPath(relative));
+}
+
+QString PageSwitch::helpPath(const QString& relative) const {
+    const QString folder =
+        helpFolder.isEmpty() ? book_.programPath(QStringLiteral("help/")) : helpFolder;
+    return folder + relative;
 }
 
 } // namespace velmora

@@ -29,9 +29,12 @@ public:
 
     int LastLeftPanel = 1;
     QString prevPageName = QStringLiteral("tsList");
+    // The folder of the help pages, ending in "/"; empty: help/ beside the program.
+    QString helpFolder;
 
 private:
     void pageActions(const QString& page);
+    QString helpPath(const QString& relative) const;
 
     Book& book_;
     ShellWindow& window_;
