@@ -5,6 +5,7 @@
 #include "extras/ui/ExtrasModule.h"
 #include "journal/ui/JournalModule.h"
 #include "mail/ui/MailModule.h"
+#include "plan/ui/PlanModule.h"
 #include "report/ui/ReportModule.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/ShellSettings.h"
@@ -20,6 +21,7 @@ void installModules(TMainForm& form) {
     installUsers(ctx, [&form](QWidget* avatar) { form.addToLeftPanel(avatar); });
     installBooks(ctx);
     installJournals(ctx);
+    installPlans(ctx);
     installCredits(ctx, [&form] { form.LeftPanelClick(3); });
     installMail(ctx);
     installTransfer(ctx);
