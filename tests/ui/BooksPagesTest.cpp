@@ -10,6 +10,7 @@
 #include "support/FakeUi.h"
 #include "support/TestSupport.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -261,6 +262,38 @@ TEST_F(BooksPagesTest, AccountsPanelReadsAsTheBookDescribesIt) {
 
     panel.show();
     panel.grab().save(QStringLiteral("/tmp/velmora-accounts-panel.png"));
+}
+
+// A screen reader's "Toggle" changes the account as a click does; moving
+// through the accounts only shows their state.
+TEST_F(BooksPagesTest, AccountBoxesToggledThroughAccessibilityChangeTheAccount) {
+    AccountsPanel panel(book, ui, accounts);
+    auto toggle = [](QWidget* w) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        ASSERT_TRUE(a && a->actionInterface());
+        a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    auto mainOf = [this](int code) {
+        EXPECT_TRUE(book.tbCounts.locateInt(u"Code", code));
+        return book.tbCounts.field(u"Main").asBool();
+    };
+    book.tbCounts.setRecNo(2);
+    toggle(panel.defaultBox());
+    EXPECT_TRUE(book.tbCounts.field(u"Main").asBool());
+    EXPECT_EQ(book.tbCounts.field(u"Name").asText(), QStringLiteral("Карта"));
+    EXPECT_FALSE(mainOf(1)) << "one default per user";
+    book.tbCounts.last();
+    EXPECT_TRUE(panel.inactiveBox()->isChecked());
+    toggle(panel.inactiveBox());
+    EXPECT_EQ(book.tbCounts.field(u"_a").asInt(), 0);
+    toggle(panel.inactiveBox());
+    EXPECT_EQ(book.tbCounts.field(u"_a").asInt(), 1);
+    // Walking the accounts sets the boxes without touching any account.
+    for (book.tbCounts.first(); !book.tbCounts.eof(); book.tbCounts.next()) {
+    }
+    EXPECT_FALSE(mainOf(1));
+    EXPECT_TRUE(mainOf(2));
+    EXPECT_FALSE(mainOf(3));
 }
 
 } // namespace

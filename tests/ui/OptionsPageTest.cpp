@@ -8,6 +8,7 @@
 #include "support/FakeUi.h"
 #include "support/TestSupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -20,6 +21,14 @@
 using namespace velmora;
 
 namespace {
+
+// What a screen reader or a test client sends: the "Toggle" action.
+void toggleAccessibly(QWidget* w) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    ASSERT_TRUE(a && a->actionInterface());
+    ASSERT_TRUE(a->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+}
 
 // Types text as key presses; QTest's own typing knows only ASCII keys.
 void typeText(QWidget* w, const QString& text) {
@@ -133,6 +142,64 @@ TEST_F(OptionsPageTest, ThePasswordBox) {
     EXPECT_FALSE(settings.options.ScbInPWD);
     EXPECT_TRUE(settings.options.startPassword.isEmpty());
     EXPECT_EQ(ui.messages(), QStringList{"Пароль удален!"});
+}
+
+// Toggled through accessibility, by keyboard or by a click, every option
+// changes; restoring the options changes the boxes without a word.
+TEST_F(OptionsPageTest, EveryWayOfTogglingChangesTheOption) {
+    QStringList changed;
+    QObject::connect(page.get(), &OptionsPage::optionChanged,
+                     [&](const QString& n) { changed << n; });
+    AppOptions& o = settings.options;
+    struct Case {
+        QCheckBox* box;
+        bool* option;
+    };
+    const Case cases[] = {
+        {page->cbSaveFilters(), &o.cbSaveFilters}, {page->cbShowTrue(), &o.cbShowTrue},
+        {page->cbRCopy(), &o.cbRCopy},             {page->cbRepSave(), &o.cbRepSave},
+        {page->cbCheckUpdate(), &o.cbCheckUpdate}, {page->cbNoTableColor(), &o.cbNoTableColor},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString());
+        const bool before = *c.option;
+        changed.clear();
+        toggleAccessibly(c.box);
+        EXPECT_EQ(c.box->isChecked(), !before);
+        EXPECT_EQ(*c.option, !before);
+        EXPECT_EQ(changed, QStringList{c.box->objectName()});
+        c.box->setFocus();
+        QTest::keyClick(c.box, Qt::Key_Space);
+        EXPECT_EQ(*c.option, before);
+        QTest::mouseClick(c.box, Qt::LeftButton);
+        EXPECT_EQ(*c.option, !before);
+    }
+
+    // The password box asks for the new password, whichever way it is toggled.
+    ui.passwords = {QStringLiteral("abc"), QStringLiteral("abc")};
+    changed.clear();
+    toggleAccessibly(page->cbInPWD());
+    EXPECT_TRUE(page->cbInPWD()->isChecked());
+    EXPECT_TRUE(o.ScbInPWD);
+    EXPECT_EQ(o.startPassword, QStringLiteral("abc"));
+    EXPECT_EQ(changed, QStringList{"ScbInPWD"});
+    toggleAccessibly(page->cbInPWD());
+    EXPECT_FALSE(o.ScbInPWD);
+    EXPECT_TRUE(o.startPassword.isEmpty());
+
+    // Restored options reach the boxes only.
+    ui = test::FakeUi();
+    changed.clear();
+    for (const Case& c : cases)
+        *c.option = !*c.option;
+    o.ScbInPWD = true;
+    page->showOptions();
+    for (const Case& c : cases)
+        EXPECT_EQ(c.box->isChecked(), *c.option) << c.box->objectName().toStdString();
+    EXPECT_TRUE(page->cbInPWD()->isChecked());
+    EXPECT_TRUE(changed.isEmpty());
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_TRUE(o.ScbInPWD);
 }
 
 } // namespace

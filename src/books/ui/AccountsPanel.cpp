@@ -99,9 +99,11 @@ AccountsPanel::AccountsPanel(Book& book, Ui& ui, Accounts& accounts, QWidget* pa
     cbNA_->setObjectName(QStringLiteral("cbNA"));
     cbNA_->setAccessibleName(QStringLiteral("Не активен"));
     applyHint(cbNA_, inactiveHint);
-    connect(cbMain_, &QCheckBox::clicked, this,
+    // Toggled, not clicked, so a screen reader's "Toggle" acts too;
+    // followAccount() blocks the signals while it shows the account.
+    connect(cbMain_, &QCheckBox::toggled, this,
             [this](bool on) { run([&] { accounts_.setDefault(on); }); });
-    connect(cbNA_, &QCheckBox::clicked, this,
+    connect(cbNA_, &QCheckBox::toggled, this,
             [this](bool on) { run([&] { accounts_.setInactive(on); }); });
 
     auto* rateLabel = new QLabel(QStringLiteral("Курс по отношению к базовой валюте: "), this);

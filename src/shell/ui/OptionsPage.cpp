@@ -47,7 +47,9 @@ OptionsPage::OptionsPage(Settings& settings, StartPasswordOption& password, QWid
 
     cbInPWD_ = checkBox("cbInPWD", QStringLiteral("Пароль при запуске программы"),
                         QStringLiteral("Назначить пароль|Пароль при запуске программы"));
-    connect(cbInPWD_, &QCheckBox::clicked, this, [this](bool checked) {
+    // Toggled, not clicked: a keyboard or a screen reader's "Toggle" changes
+    // the option as a click does; the program's own setting is blocked.
+    connect(cbInPWD_, &QCheckBox::toggled, this, [this](bool checked) {
         password_.userClicked(checked);
         emit optionChanged(QStringLiteral("ScbInPWD"));
     });
@@ -129,7 +131,7 @@ QCheckBox* OptionsPage::checkBox(const char* name, const QString& caption, const
 
 void OptionsPage::bind(QCheckBox* box, bool& option) {
     const QString name = box->objectName();
-    connect(box, &QCheckBox::clicked, this, [this, &option, name](bool checked) {
+    connect(box, &QCheckBox::toggled, this, [this, &option, name](bool checked) {
         option = checked;
         emit optionChanged(name);
     });
