@@ -18,6 +18,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -95,6 +97,52 @@ TEST_F(JournalWindow, FollowsTheChosenUserAndGivesItsStateToTheSettings) {
     EXPECT_EQ(parts->settings.options.seMonthOut, expense->monthBox()->value());
 }
 
+// At the window's first size both grids show every column whole, "Сумма"
+// included, the note keeping a readable width; the income titles are blue.
+TEST_F(JournalWindow, EveryColumnIsInSightAtTheFirstSize) {
+    // The window's first size on a desktop (the test screen is smaller).
+    form->resize(1000, 680);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    for (JournalPageWidget* page : {journals->expensePage(), journals->incomePage()}) {
+        form->showPage(page == journals->expensePage() ? 0 : 1);
+        QApplication::processEvents();
+        TableGrid* grid = page->grid();
+        SCOPED_TRACE(grid->objectName().toStdString());
+        const int columns = grid->model()->columnCount();
+        const int last = columns - 1;
+        EXPECT_EQ(grid->model()->headerData(last, Qt::Horizontal).toString(),
+                  QStringLiteral("Сумма"));
+        EXPECT_LE(grid->columnViewportPosition(last) + grid->columnWidth(last),
+                  grid->viewport()->width());
+        const int note = page == journals->expensePage() ? 5 : 4;
+        EXPECT_EQ(grid->model()->headerData(note, Qt::Horizontal).toString(),
+                  QStringLiteral("Примечание"));
+        EXPECT_GE(grid->columnWidth(note), 80);
+        // Every title fits its column ("Ед." was cut).
+        for (int c = 0; c < columns; ++c) {
+            const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_LE(grid->horizontalHeader()->fontMetrics().horizontalAdvance(title) + 8,
+                      grid->columnWidth(c))
+                << title.toStdString();
+        }
+    }
+
+    // Blue titles on the income grid, black ones on the expense grid.
+    auto bluePixels = [](QWidget* header) {
+        const QImage image = header->grab().toImage();
+        int blue = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                blue += c.blue() > 200 && c.red() < 60 && c.green() < 60;
+            }
+        return blue;
+    };
+    EXPECT_GT(bluePixels(journals->incomePage()->grid()->horizontalHeader()), 50);
+    EXPECT_EQ(bluePixels(journals->expensePage()->grid()->horizontalHeader()), 0);
+}
+
 class JournalWindowRestored : public JournalWindow {
 protected:
     void SetUp() override {
@@ -124,6 +172,25 @@ TEST_F(JournalWindowRestored, SettingsRowsRestoreTheFilterBar) {
     // The other journal keeps its own state.
     EXPECT_TRUE(journals->incomePage()->allUsersBox()->isChecked());
     EXPECT_EQ(journals->incomePage()->monthBox()->value(), 1);
+}
+
+// Widths a user set and the settings kept win over the first-size ones.
+class JournalWindowWidths : public JournalWindow {
+protected:
+    void SetUp() override {
+        rows = [](Table& sets) {
+            SetIniParam(sets, QStringLiteral("grdOutData-0"), 260, QString(), false, 0);
+            SetIniParam(sets, QStringLiteral("grdOutData-7"), 140, QString(), false, 0);
+            SetIniParam(sets, QStringLiteral("grdInList-6"), 150, QString(), false, 0);
+        };
+        JournalWindow::SetUp();
+    }
+};
+
+TEST_F(JournalWindowWidths, StoredWidthsWin) {
+    EXPECT_EQ(journals->expensePage()->grid()->columnWidth(0), 260);
+    EXPECT_EQ(journals->expensePage()->grid()->columnWidth(7), 140);
+    EXPECT_EQ(journals->incomePage()->grid()->columnWidth(6), 150);
 }
 
 TEST_F(JournalWindow, AddAnExpenseThroughTheDialog) {

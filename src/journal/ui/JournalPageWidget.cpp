@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -175,9 +176,22 @@ JournalPageWidget::JournalPageWidget(Kind kind, JournalPage& page, Book& book, U
     grid_ = new TableGrid(model, this);
     grid_->setObjectName(expense ? QStringLiteral("grdOutData") : QStringLiteral("grdInList"));
     grid_->setAccessibleName(expense ? QStringLiteral("Расход") : QStringLiteral("Приход"));
-    grid_->setColumnWidths(expense ? std::vector<int>{150, 120, 100, 130, 80, 220, 50, 90}
-                                   : std::vector<int>{150, 100, 130, 80, 220, 50, 90});
-    grid_->horizontalHeader()->setStretchLastSection(true);
+    // Every column is in sight at the window's first size: the note takes
+    // what the others leave and is the one that gives way on a narrow
+    // window, so "Сумма" never slides out of view. Widths the user set and
+    // the settings keep are applied over these.
+    grid_->setColumnWidths(expense ? std::vector<int>{130, 105, 100, 120, 85, 150, 45, 90}
+                                   : std::vector<int>{130, 100, 120, 85, 200, 45, 90});
+    QHeaderView* titles = grid_->horizontalHeader();
+    titles->setStretchLastSection(false);
+    const int note = expense ? 5 : 4;
+    titles->setSectionResizeMode(note, QHeaderView::Stretch);
+    if (!expense) {
+        // The income titles are drawn in blue.
+        QPalette blue = titles->palette();
+        blue.setColor(QPalette::ButtonText, QColor(0, 0, 255));
+        titles->setPalette(blue);
+    }
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     v->addWidget(grid_, 1);
 
