@@ -51,6 +51,10 @@ ReportChartView::ReportChartView(QWidget* parent) : QChartView(new QChart, paren
     c->addSeries(pie_);
     c->addSeries(bars_);
     months_ = new QBarCategoryAxis(c);
+    // Slanted month names stay whole at any width of the page.
+    months_->setLabelsAngle(-45);
+    months_->setGridLineVisible(false);
+    months_->setTruncateLabels(false);
     values_ = new QValueAxis(c);
     values_->setLabelsVisible(false);
     values_->setGridLineVisible(false);
