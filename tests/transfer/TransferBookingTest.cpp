@@ -112,6 +112,26 @@ TEST_F(TransferBookingTest, AppendKeepsWhatTheLogHeld) {
     }
 }
 
+// A balance that cannot hold what arrives (or what leaves) stops the whole
+// transfer before either balance moves.
+TEST_F(TransferBookingTest, ABalanceThatCannotHoldTheTransferMovesNothing) {
+    struct Case {
+        const char* source;
+        const char* target;
+    };
+    for (const Case& c : {Case{"0", "922337203000000"}, Case{"-922337203000000", "0"}}) {
+        SCOPED_TRACE(std::string(c.source) + " -> " + c.target);
+        book.tbCounts.emptyTable();
+        const int a = addAccount(1, QStringLiteral("Кошелек"), QStringLiteral("руб"), c.source);
+        const int b = addAccount(1, QStringLiteral("Карта"), QStringLiteral("руб"), c.target);
+        EXPECT_EQ(TransferBooking(book).book(order(a, b, "999999999", "1")),
+                  TransferBooking::Result::TooLarge);
+        EXPECT_EQ(sumOf(a), money(c.source));
+        EXPECT_EQ(sumOf(b), money(c.target));
+        EXPECT_FALSE(QFileInfo::exists(logPath()));
+    }
+}
+
 TEST_F(TransferBookingTest, AMissingAccountOrAnAmountOutOfRangeMovesNothing) {
     const int a = addAccount(1, QStringLiteral("Кошелек"), QStringLiteral("руб"), "1000");
     for (const auto& [source, target] : {std::pair{a, 99}, std::pair{99, a}}) {
