@@ -3,6 +3,7 @@
 #include "book/Book.h"
 #include "book/BookSource.h"
 #include "report/ReportCommand.h"
+#include "support/Golden.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -31,10 +32,11 @@ protected:
 };
 ProgramFolder* ReportGolden::folder_ = nullptr;
 
+// The case folders; book/ is the input they share.
 QStringList caseNames() {
     QStringList names;
     const QString data = reportData();
-    for (const QString& d : QDir(data).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+    for (const QString& d : golden::cases(data))
         if (QFile::exists(data + d + QStringLiteral("/command")))
             names << d;
     return names;
@@ -57,9 +59,9 @@ TEST_P(ReportGolden, TextAndChartAsExpected) {
     const auto result = runReportCommand(book, std::get<ReportCommand>(parsed));
     ASSERT_TRUE(std::holds_alternative<ReportOutput>(result))
         << std::get<QString>(result).toStdString();
-    const QString diff = compareGolden(dir + QStringLiteral("expected.txt"),
-                                       reportDump(std::get<ReportOutput>(result), true));
-    EXPECT_TRUE(diff.isEmpty()) << diff.toStdString();
+    golden::expectText(dir + QStringLiteral("expected.txt"),
+                       reportDump(std::get<ReportOutput>(result), true).join(QLatin1Char('\n')) +
+                           QLatin1Char('\n'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, ReportGolden, ::testing::ValuesIn(caseNames()),
