@@ -187,7 +187,13 @@ void JournalPage::afterInsert(Table&) {
     entry_.user = chosenUser;
     entry_.userName = userName(chosenUser);
 
-    const bool confirmed = runDialog() && entry_.confirmed;
+    bool confirmed = runDialog() && entry_.confirmed;
+    // A booking the balance could not hold is refused before anything is
+    // written: the placeholder goes as after "Отказ".
+    if (confirmed && !balanceCanTake(book_, entry_.account, signedByRules(entry_.amount))) {
+        ui_.message(balanceOverflowMessage(), QStringLiteral("Ошибка"));
+        confirmed = false;
+    }
     // The placeholder is the last record by Code; a walk from the start
     // would cost a million comparisons on a large book.
     t.last();
@@ -226,9 +232,14 @@ void JournalPage::beforeEdit(Table& t) {
         const int code = t.field(u"Code").asInt();
         entry_.userName = userName(entry_.user);
         const Money old = entry_.amount;
-        if (runDialog() && entry_.confirmed) {
+        const bool confirmed = runDialog() && entry_.confirmed;
+        const Money change = signedByRules(entry_.amount - old);
+        if (confirmed && entry_.amount != old && !balanceCanTake(book_, entry_.account, change)) {
+            // Refused before anything is written: the record keeps its amount.
+            ui_.message(balanceOverflowMessage(), QStringLiteral("Ошибка"));
+        } else if (confirmed) {
             if (entry_.amount != old)
-                moveBalance(book_, entry_.account, signedByRules(entry_.amount - old));
+                moveBalance(book_, entry_.account, change);
             if (t.currentRow() && t.field(u"Code").asInt() != code)
                 t.locateInt(u"Code", code);
             t.edit(); // entryEditMode keeps this handler out
@@ -247,7 +258,13 @@ void JournalPage::beforeDelete(Table& t) {
     const Field account = t.field(u"CountPoint");
     if (account.isNull() || account.asInt() == 0)
         return;
-    moveBalance(book_, account.asInt(), -signedByRules(t.field(u"Summ").asMoney()));
+    const Money change = -signedByRules(t.field(u"Summ").asMoney());
+    if (!balanceCanTake(book_, account.asInt(), change)) {
+        // The record stays: giving its amount back would overflow the balance.
+        ui_.message(balanceOverflowMessage(), QStringLiteral("Ошибка"));
+        throw Abort{};
+    }
+    moveBalance(book_, account.asInt(), change);
 }
 
 } // namespace velmora

@@ -5,6 +5,8 @@
 
 #include "books/Accounts.h"
 #include "books/Balance.h"
+#include "journal/ExpenseJournal.h"
+#include "journal/IncomeJournal.h"
 #include "journal/MonthTotal.h"
 
 #include <limits>
@@ -91,6 +93,75 @@ TEST_F(MoneyLimits, ABalanceThatCannotHoldTheChangeIsLeftAlone) {
     EXPECT_FALSE(moveBalance(book, 99, amount));
     EXPECT_TRUE(moveBalance(book, 1, -amount));
     EXPECT_EQ(balance(1), nearTop() - amount);
+}
+
+// An entry whose booking a balance could not hold is refused with a word,
+// before anything is written: no record is kept, no balance moves.
+TEST_F(MoneyLimits, AnEntryABalanceCannotHoldIsRefusedBeforeAnythingIsWritten) {
+    const QString overflow = balanceOverflowMessage();
+    ExpenseJournal expenses(book, ui, dialogs);
+    IncomeJournal incomes(book, ui, dialogs);
+    auto income = [this](const char* amount) {
+        return [this, amount](IncomeEntryModel& m) {
+            m.items().locateInt(u"Code", 1);
+            m.accounts().locateInt(u"Code", 1);
+            m.amountText = QString::fromUtf8(amount);
+            return m.choose(ui);
+        };
+    };
+    auto refused = [&](const char* what) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(ui.asked.size(), 1u);
+        EXPECT_EQ(ui.asked[0].text, overflow);
+        EXPECT_EQ(ui.asked[0].caption, QStringLiteral("Ошибка"));
+        ui.asked.clear();
+    };
+
+    // Adding: an expense below the lowest balance, income above the highest.
+    setBalance(1, nearBottom());
+    dialogs.expense = expense(ui, 1, 1, "999999999,99");
+    expenses.addEntry();
+    refused("expense add");
+    EXPECT_EQ(book.tbRash.totalRecordCount(), 0);
+    EXPECT_EQ(balance(1), nearBottom());
+    EXPECT_FALSE(book.InsFlag);
+
+    setBalance(1, nearTop());
+    dialogs.income = income("999999999,99");
+    incomes.addEntry();
+    refused("income add");
+    EXPECT_EQ(book.tbInList.totalRecordCount(), 0);
+    EXPECT_EQ(balance(1), nearTop());
+
+    // Editing: income raised past what the balance holds keeps the old amount.
+    setBalance(1, money("100"));
+    dialogs.income = income("10");
+    incomes.addEntry();
+    ASSERT_TRUE(ui.asked.empty());
+    EXPECT_EQ(balance(1), money("110"));
+    setBalance(1, nearTop());
+    dialogs.income = [this](IncomeEntryModel& m) {
+        m.amountText = QStringLiteral("999999999");
+        return m.choose(ui);
+    };
+    incomes.editEntry();
+    refused("income edit");
+    book.tbInList.last();
+    EXPECT_EQ(book.tbInList.field(u"Summ").asMoney(), money("10"));
+    EXPECT_EQ(balance(1), nearTop());
+
+    // Deleting an expense gives its amount back: not past the highest balance.
+    setBalance(1, money("100"));
+    dialogs.expense = expense(ui, 1, 1, "999999999");
+    expenses.addEntry();
+    ASSERT_TRUE(ui.asked.empty());
+    setBalance(1, nearTop());
+    ui.yesNo.push_back(true);
+    expenses.deleteEntry();
+    ASSERT_EQ(ui.asked.size(), 2u);
+    EXPECT_EQ(ui.asked[1].text, overflow);
+    EXPECT_EQ(book.tbRash.totalRecordCount(), 1);
+    EXPECT_EQ(balance(1), nearTop());
 }
 
 // The sum over a user's accounts on the accounts page: nothing shown rather
