@@ -29,6 +29,8 @@ struct ShellHooks {
     std::function<void()> showReminders;
     std::function<void()> makeDueBackup;
     std::function<void()> showTipOfDay;
+    // "Показать совет" on the journal pages: a tip whatever the start option says.
+    std::function<void()> showTipOnRequest;
 
     // Page actions of sections owned elsewhere.
     std::function<void()> reportPageShown; // empties the pie series for the by-month reports

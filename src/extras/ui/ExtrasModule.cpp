@@ -5,7 +5,6 @@
 #include "book/ui/Hints.h"
 #include "book/ui/ModuleContext.h"
 #include "extras/ui/TipsDialog.h"
-#include "journal/ui/JournalModule.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -38,8 +37,7 @@ ExtrasModule::ExtrasModule(ModuleContext& ctx, QObject* parent, WebClient* web)
         if (dlgSovet_)
             tips.showAtStart(*dlgSovet_);
     };
-    if (auto* journals = ctx.services.find<JournalModule>())
-        journals->showTip = [this] { showTipOnRequest(); };
+    ctx.hooks.showTipOnRequest = [this] { showTipOnRequest(); };
 
     group_ = makeOptionsGroup();
     if (ctx.addOptionsGroup)
@@ -51,8 +49,7 @@ ExtrasModule::~ExtrasModule() {
     ctx_.settings.hooks.startUpdateTimer = nullptr;
     ctx_.hooks.makeDueBackup = nullptr;
     ctx_.hooks.showTipOfDay = nullptr;
-    if (auto* journals = ctx_.services.find<JournalModule>())
-        journals->showTip = nullptr;
+    ctx_.hooks.showTipOnRequest = nullptr;
     // The dialog and the group refer to the tips and the module.
     delete dlgSovet_.data();
     delete group_.data();

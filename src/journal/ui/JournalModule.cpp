@@ -62,8 +62,8 @@ JournalModule::JournalModule(ModuleContext& ctx, QObject* parent)
                                         &ctx.userChoice);
     for (JournalPageWidget* page : {expensePage_.data(), incomePage_.data()}) {
         page->showTip = [this] {
-            if (showTip)
-                showTip();
+            if (ctx_.hooks.showTipOnRequest)
+                ctx_.hooks.showTipOnRequest();
             else if (ctx_.hooks.showTipOfDay)
                 ctx_.hooks.showTipOfDay();
         };
@@ -92,7 +92,6 @@ JournalModule::JournalModule(ModuleContext& ctx, QObject* parent)
     ctx.services.provide<ExpenseJournal>(expenses_);
     ctx.services.provide<IncomeJournal>(incomes_);
     ctx.services.provide<EntryDialogs>(dialogs_);
-    ctx.services.provide<JournalModule>(*this); // its showTip, set by the tips of the day
 }
 
 JournalModule::~JournalModule() {

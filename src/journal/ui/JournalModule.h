@@ -31,9 +31,6 @@ public:
     JournalPageWidget* expensePage() const { return expensePage_; }
     JournalPageWidget* incomePage() const { return incomePage_; }
 
-    // "Показать совет" on both pages; the tips of the day set it.
-    std::function<void()> showTip;
-
     // GetCurMonthRSum and GetCurMonthGSum, shown on the pages.
     void computeMonthTotals();
 
