@@ -12,6 +12,7 @@
 #include "journal/ExpenseEntryModel.h"
 #include "journal/ExpenseJournal.h"
 #include "journal/IncomeEntryModel.h"
+#include "journal/IncomeJournal.h"
 #include "journal/MonthPicker.h"
 
 #include <QFile>
@@ -19,7 +20,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace velmora::bench {
@@ -89,6 +92,37 @@ struct TypingDialogs : EntryDialogs {
     }
 };
 
+// The process's resident memory now ("VmRSS:") or at its peak ("VmHWM:"),
+// in MB; 0 where /proc cannot tell.
+double memoryMb(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stod(line.substr(std::char_traits<char>::length(key))) / 1024.0;
+    return 0;
+}
+
+// Starts the peak over from the memory in use now.
+void resetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Every title click of a journal page that orders it, each the first of its
+// kind, so each builds its order; returns the slowest.
+double titleClicks(JournalPage& page, const char* journal) {
+    double slowest = 0;
+    for (const JournalPage::Column& c : page.columns()) {
+        if (c.orderBy.isEmpty())
+            continue;
+        const double ms = elapsedMs([&] { page.orderByTitle(c.title); });
+        slowest = std::max(slowest, ms);
+        std::printf("journal_title_click %s \"%s\": %.1f ms (target 300)\n", journal,
+                    qPrintable(c.title), ms);
+    }
+    return slowest;
+}
+
 Money accountSum(Book& book, int code) {
     book.tbCounts.setFiltered(false);
     if (!book.tbCounts.locateInt(u"Code", code))
@@ -110,6 +144,22 @@ int runJournal(const QString& dir) {
     TypingDialogs dialogs(ui);
     ExpenseJournal page(*book, ui, dialogs);
     int failures = 0;
+
+    // Title clicks on both journals as loaded: each order is built once, in
+    // the window's time and without a copy of the notes.
+    {
+        IncomeJournal incomes(*book, ui, dialogs);
+        resetPeakMemory();
+        const double loaded = memoryMb("VmRSS:");
+        const double slowest =
+            std::max(titleClicks(page, "expenses"), titleClicks(incomes, "incomes"));
+        std::printf("journal_title_click_slowest: %.1f ms (target 300)\n", slowest);
+        std::printf("journal_title_click_memory: peak %.0f MB above the loaded book's %.0f MB "
+                    "(target 50)\n",
+                    memoryMb("VmHWM:") - loaded, loaded);
+        book->tbRash.setIndexFieldNames(QStringLiteral("Code"));
+        book->tbInList.setIndexFieldNames(QStringLiteral("Code"));
+    }
 
     // The filter bar: one user's month on, then another month (which unchecks
     // "Фильтровать" and recomputes the total), as the user clicks through.
