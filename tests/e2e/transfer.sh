@@ -58,7 +58,7 @@ done
 printf '[MainForm]\nRateServer=http://127.0.0.1:%s\n' "$(cat "$work/port")" > "$work/velmora.ini"
 
 export WORK="$work" TITLE="$title" SHOTS="${VELMORA_E2E_SHOTS:-}"
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   set -euo pipefail
   fail() { echo "FAIL: $*" >&2; exit 1; }
   shot() { [ -z "$SHOTS" ] || import -window root "$SHOTS/transfer-$1.png"; }
@@ -82,12 +82,13 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   "$WORK/velmora" > "$WORK/run.log" 2>&1 &
   pid=$!
   win=$(wait_window "$TITLE") || fail "the main window did not appear: $(cat "$WORK/run.log")"
-  sleep 1 # the deferred start
+  sleep 1.5 # the deferred start: reminders, the tip of the day
+  for _ in 1 2 3; do xdotool key Escape; sleep 0.4; done
   # Positions inside the window at its default size.
   click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.4; }
 
   click 64 245    # section "Пользователи": Иван and his accounts, the cash first
-  click 882 550   # "Перевод между счетами"
+  click 882 679   # "Перевод между счетами"
   dlg=$(wait_window "Перевод средств") || fail "the transfer dialog did not open"
   sleep 0.5
   # The amount has the focus; the target user and account are two steps back.
@@ -100,7 +101,7 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   shot 2
 
   click 600 145   # Иван'"'"'s salary card
-  click 925 630   # the rate button beside its rate
+  click 925 759   # the rate button beside its rate
   wait_window "Обновить курсы валют" > /dev/null || fail "the rate dialog did not open"
   sleep 2         # 100 ms, then the fetch from the local server
   shot 3
