@@ -35,7 +35,7 @@ const QColor kWindowColour(236, 255, 255);
 TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     : QMainWindow(parent), book_(programFolder), ui_(this), shell_(book_, ui_, *this),
       settings_(book_), userChoice_(book_),
-      context_{book_, ui_, shell_.hooks, settings_, userChoice_, services_, this} {
+      context_{book_, ui_, shell_.hooks, settings_, userChoice_, services_, this, {}, {}, {}, {}, {}} {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(QStringLiteral("Вельмора - учет личных финансов"));
     QPalette pal = palette();
