@@ -55,7 +55,7 @@ protected:
 TEST_F(UsersAndSettingsWindow, PagesArePutIn) {
     openWindow();
     EXPECT_EQ(parts->usersPage->parentWidget(), form->page(QStringLiteral("tsCounts")));
-    EXPECT_EQ(parts->optionsPage->parentWidget(), form->page(QStringLiteral("tsOptions")));
+    EXPECT_TRUE(form->page(QStringLiteral("tsOptions"))->isAncestorOf(parts->optionsPage));
     EXPECT_GT(parts->usersPage->grid()->model()->rowCount(), 0); // the sample's users
     EXPECT_EQ(parts->fmPWD->objectName(), QStringLiteral("fmPWD"));
     EXPECT_FALSE(parts->fmPWD->isVisible()); // created at start, shown when asked

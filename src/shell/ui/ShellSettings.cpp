@@ -4,6 +4,7 @@
 #include "shell/ui/OptionsPage.h"
 #include "users/ui/PasswordDialog.h"
 
+#include <QScrollArea>
 #include <QScreen>
 
 namespace velmora {
@@ -16,7 +17,14 @@ ShellSettings::ShellSettings(TMainForm& form)
     fmPWD = new PasswordDialog(&form);
     form.ui().passwordDialog = [this](const QString& prompt) { return fmPWD->ask(prompt); };
     optionsPage = new OptionsPage(settings, password);
-    form.setPageContent(QStringLiteral("tsOptions"), optionsPage);
+    // The modules put their groups on this page too: it scrolls rather than
+    // make the window taller than the screen.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("sbOptions"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(optionsPage);
+    form.setPageContent(QStringLiteral("tsOptions"), scroll);
     form.context().addOptionsGroup = [page = optionsPage](QWidget* group) {
         page->addGroup(group);
     };
