@@ -57,6 +57,9 @@ void Tips::showAtStart(TipsWindow& window) {
         return;
     if (!tried_)
         load();
+    // A book without tips shows no empty window at start.
+    if (tbS.totalRecordCount() == 0)
+        return;
     open();
     window.showTips(*this);
     close();

@@ -28,6 +28,8 @@ chmod 755 "$work"
 cp "$bin/velmora" "$work/"
 cp -r "$bin/help" "$work/help"
 cp -r "$build/sample-base" "$work/base"
+# The tip of the day would open over the window this scenario drives.
+rm -f "$work/base/sovet.adb"
 
 # --- the mailbox ---
 mail="$work/mail"

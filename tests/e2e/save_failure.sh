@@ -37,6 +37,7 @@ p="$disk/p"
 mkdir -p "$p"
 cp "$bin/velmora" "$p/"
 cp -r "$build/sample-base" "$p/base"
+  rm -f "$p/base/sovet.adb" # the tip of the day would open over the window
 
 export P="$p" DISK="$disk" BENCH="$bench" WORK="$work" TITLE="Вельмора - учет личных финансов"
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '

@@ -22,6 +22,8 @@ trap cleanup EXIT
 cp "$bin/velmora" "$work/"
 cp -r "$bin/help" "$work/help"
 cp -r "$build/sample-base" "$work/base"
+# The tip of the day would open over the window this scenario drives.
+rm -f "$work/base/sovet.adb"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
