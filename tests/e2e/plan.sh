@@ -37,6 +37,11 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   done
   [ -n "$win" ] || fail "the main window did not appear"
   sleep 1 # the deferred start
+  for _ in 1 2 3; do # reminders due today open a box each at start
+    if xdotool search --onlyvisible --name "^Напоминание\$" > /dev/null 2>&1; then
+      xdotool key Return; sleep 0.3
+    fi
+  done
   # Positions inside the window at its default size (1000 x 680 and the status line).
   click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.4; }
 

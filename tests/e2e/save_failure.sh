@@ -98,6 +98,11 @@ PY
     pid=$!
     waitFor "$TITLE" || fail "$1: no window: $(cat "$WORK/$1.err")"
     sleep 0.5 # the deferred start
+    for _ in 1 2 3; do # reminders due today open a box each at start
+      if xdotool search --onlyvisible --name "^Напоминание\$" > /dev/null 2>&1; then
+        xdotool key Return; sleep 0.3
+      fi
+    done
   }
   fillDisk() { cat /dev/zero > "$DISK/filler" 2> /dev/null || true; }
   sums() { (cd "$P/base" && sha1sum *) ; }
@@ -163,18 +168,15 @@ PY
   kill -TERM "$pid"; waitExit "$pid"; wait "$pid" || fail "the program ended with $?"
   echo "garbage lock file: the program started"
 
-  # 5. No lock can be made: the program folder is read-only.
+  # 5. A folder that cannot be written is refused before any lock or window:
+  # named on stderr, status 2. (Started without --folder, a program whose own
+  # folder is read-only works in the data folder of the user instead.)
   rm -f "$P/velmora.lock"
   mount -o remount,ro "$DISK"
-  "$P/velmora" > "$WORK/nolock.out" 2> "$WORK/nolock.err" &
-  pid=$!
-  waitFor "Ошибка" || fail "no message when no lock can be made: $(cat "$WORK/nolock.err")"
-  [ -z "$(where "$TITLE")" ] || fail "the main window opened without a lock"
-  pressOk "Ошибка"
-  waitExit "$pid" || fail "the program did not end after the message"
-  set +e; wait "$pid"; rc=$?; set -e
-  [ "$rc" -ne 0 ] || fail "the program ended with 0 without a lock"
-  grep -q "velmora.lock" "$WORK/nolock.err" || fail "stderr does not name the lock file"
+  set +e; HOME="$WORK/home" "$P/velmora" --folder "$P" > "$WORK/nolock.out" 2> "$WORK/nolock.err"; rc=$?; set -e
+  [ "$rc" -eq 2 ] || fail "a read-only folder gave status $rc: $(cat "$WORK/nolock.err")"
+  [ -z "$(where "$TITLE")" ] || fail "the main window opened on a read-only folder"
+  grep -q "$P" "$WORK/nolock.err" || fail "stderr does not name the folder"
   mount -o remount,rw "$DISK"
   echo "read-only program folder: the program says why and does not start"
 '
