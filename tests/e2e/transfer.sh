@@ -90,7 +90,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.4; }
 
   click 64 245    # section "Пользователи": Иван and his accounts, the cash first
-  click 882 679   # "Перевод между счетами"
+  click 882 550   # "Перевод между счетами"
   dlg=$(wait_window "Перевод средств") || fail "the transfer dialog did not open"
   sleep 0.5
   # The amount has the focus; the target user and account are two steps back.
@@ -103,7 +103,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   shot 2
 
   click 600 145   # Иван'"'"'s salary card
-  click 925 759   # the rate button beside its rate
+  click 925 630   # the rate button beside its rate
   wait_window "Обновить курсы валют" > /dev/null || fail "the rate dialog did not open"
   sleep 2         # 100 ms, then the fetch from the local server
   shot 3
