@@ -112,6 +112,17 @@ xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- bash -c '
   fail() { echo "FAIL: $*" >&2; exit 1; }
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 "$WORK/velmora" > "$WORK/velmora.log" 2>&1 &
   pid=$!
+  # Reminders due today open a box each at start: answered before the scenario.
+  for _ in $(seq 1 30); do
+    xdotool search --onlyvisible --name "Вельмора - учет личных финансов" > /dev/null 2>&1 && break
+    sleep 0.1
+  done
+  sleep 1
+  for _ in 1 2 3; do
+    if xdotool search --onlyvisible --name "^Напоминание\$" > /dev/null 2>&1; then
+      xdotool key Return; sleep 0.3
+    fi
+  done
   stop() {
     kill -TERM "$pid" 2>/dev/null || true
     for _ in $(seq 1 100); do
