@@ -68,10 +68,14 @@ bash -c '
       fail "no window: $(tail -5 "$WORK/program.log")"
     fi
     xy=$(where "$TITLE"); x=${xy%+*}; y=${xy#*+}
-    for attempt in 1 2 3; do # a click before the window takes input is lost
+    for attempt in 1 2 3 4 5; do # a click before the window takes input is lost
+      # Reminders due today open a box each at the deferred start.
+      while xdotool search --onlyvisible --name "^Напоминание\$" > /dev/null 2>&1; do
+        xdotool key Return; sleep 0.3
+      done
       xdotool mousemove $((x + 184)) $((y + 52)) click 1        # "Добавить"
       waitFor "Расходы (добавление)" 100 && break
-      [ "$attempt" -lt 3 ] || fail "the expense dialog did not open"
+      [ "$attempt" -lt 5 ] || fail "the expense dialog did not open"
     done
     xy=$(where "Расходы (добавление)"); x=${xy%+*}; y=${xy#*+}
     # On a busy machine a click can come before the dialog takes it: when

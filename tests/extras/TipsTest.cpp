@@ -129,7 +129,8 @@ TEST_F(TipsTest, DontShowAgainTurnsTheStartShowingOffUntilTheButtonIsUsed) {
     EXPECT_TRUE(tips.IsSovetShow);
 }
 
-TEST_F(TipsTest, EmptyOrMissingTableShowsNoTipAndClosingWritesIt) {
+// A book without tips (an empty table or no file) opens no empty window at start.
+TEST_F(TipsTest, EmptyOrMissingTableShowsNoWindowAtStart) {
     for (const bool missing : {false, true}) {
         SCOPED_TRACE(missing ? "missing file" : "empty table");
         if (missing)
@@ -137,15 +138,14 @@ TEST_F(TipsTest, EmptyOrMissingTableShowsNoTipAndClosingWritesIt) {
         else
             writeTips({});
         Tips tips(book);
-        QString caption = "?";
-        window.script.push_back([&caption](Tips& t) {
-            t.next();
-            caption = t.caption() + t.memo();
-        });
+        const size_t shownBefore = window.opened.size();
         tips.showAtStart(window);
-        EXPECT_EQ(window.opened.back(), "");
-        EXPECT_EQ(caption, "");
-        EXPECT_EQ(storedMarks(), std::vector<bool>());
+        EXPECT_EQ(window.opened.size(), shownBefore);
+        if (missing)
+            EXPECT_FALSE(QFile::exists(path()));
+        else
+            EXPECT_EQ(storedMarks(), std::vector<bool>());
+        window.script.clear();
     }
 }
 
@@ -162,9 +162,10 @@ TEST_F(TipsTest, NothingIsWrittenOverADamagedFileOrABookThatDidNotLoad) {
     f.write("not a table file");
     f.close();
     Tips damaged(book);
+    const size_t shownBefore = window.opened.size();
     damaged.showAtStart(window);
     EXPECT_FALSE(damaged.loaded());
-    EXPECT_EQ(window.opened.back(), "");
+    EXPECT_EQ(window.opened.size(), shownBefore); // no empty window at start
     EXPECT_EQ(readAll(path()), "not a table file");
 }
 
