@@ -7,6 +7,7 @@
 // memory only, and exits with 1 when a total or a warning is wrong.
 
 #include "Bench.h"
+#include "Timing.h"
 #include "book/Book.h"
 #include "book/Ui.h"
 #include "credit/CreditDialogs.h"
@@ -22,23 +23,6 @@
 namespace velmora::bench {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-template <class F> double elapsedMs(F&& f) {
-    const auto start = Clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-void report(const char* name, std::vector<double> samples, double target) {
-    std::sort(samples.begin(), samples.end());
-    const double median = samples.empty() ? 0 : samples[samples.size() / 2];
-    const double worst = samples.empty() ? 0 : samples.back();
-    std::printf("%s: %.2f ms (target %.0f, median of %zu, worst %.2f)\n", name, median, target,
-                samples.size(), worst);
-    std::fflush(stdout);
-}
 
 struct CountingUi : Ui {
     QStringList messages;
@@ -143,7 +127,7 @@ int runCredit(const QString& dir) {
     book->tbCredit.first();
     for (int i = 0; i < 200; ++i)
         steps.push_back(elapsedMs([&] { book->tbCredit.next(); }));
-    report("credit_list_step_with_payments_and_total", steps, 20);
+    reportSamples("credit_list_step_with_payments_and_total", steps, 20);
     if (credits.totalLine() != QStringLiteral("  Итого: 6000") || book->tbCrList.recordCount() != PaymentsEach) {
         std::fprintf(stderr, "wrong payments: %s, %d rows\n", qPrintable(credits.totalLine()),
                      book->tbCrList.recordCount());
@@ -153,7 +137,7 @@ int runCredit(const QString& dir) {
     std::vector<double> totals;
     for (int i = 0; i < 21; ++i)
         totals.push_back(elapsedMs([&] { credits.calculateTotal(); }));
-    report("credit_payment_total", totals, 20);
+    reportSamples("credit_payment_total", totals, 20);
 
     std::vector<double> filters;
     for (int i = 0; i < 21; ++i)
@@ -161,7 +145,7 @@ int runCredit(const QString& dir) {
             credits.allCredit = false;
             credits.setChosenUser(i % 10 + 1);
         }));
-    report("credit_user_filter_switch", filters, 50);
+    reportSamples("credit_user_filter_switch", filters, 50);
     credits.setAllCredit(true);
 
     std::vector<double> checks;
@@ -176,7 +160,7 @@ int runCredit(const QString& dir) {
         ui.messages.clear();
         checks.push_back(elapsedMs([&] { ShowInfoRun(*book, ui, true, nullptr); }));
     }
-    report("credit_start_check_500_reminders_5000_obligations_5000_loans", checks, 200);
+    reportSamples("credit_start_check_500_reminders_5000_obligations_5000_loans", checks, 200);
     const int due = int(std::count_if(ui.messages.begin(), ui.messages.end(), [](const QString& m) {
         return m.startsWith(QStringLiteral("Напоминание"));
     }));

@@ -6,6 +6,7 @@
 // filtered walk of the journal gives.
 
 #include "Bench.h"
+#include "Timing.h"
 #include "book/Book.h"
 #include "book/Ui.h"
 #include "plan/PlanFacts.h"
@@ -20,23 +21,6 @@
 namespace velmora::bench {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-template <class F> double elapsedMs(F&& f) {
-    const auto start = Clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-void report(const char* name, std::vector<double> samples, double target) {
-    std::sort(samples.begin(), samples.end());
-    const double median = samples.empty() ? 0 : samples[samples.size() / 2];
-    const double worst = samples.empty() ? 0 : samples.back();
-    std::printf("%s: %.2f ms (target %.0f, median of %zu, worst %.2f)\n", name, median, target,
-                samples.size(), worst);
-    std::fflush(stdout);
-}
 
 struct SilentUi : Ui {
     int messages = 0;
@@ -157,7 +141,7 @@ int runPlan(const QString& dir) {
     std::vector<double> recomputes;
     for (int i = 0; i < 11; ++i)
         recomputes.push_back(elapsedMs([&] { plans.refresh(); }));
-    report("plan_recompute_facts_60_expense_20_income_lines", recomputes, 50);
+    reportSamples("plan_recompute_facts_60_expense_20_income_lines", recomputes, 50);
     std::printf("plan_totals: expense plan %s fact %s; income plan %s fact %s\n",
                 qPrintable(plans.totals(PlanKind::Expense).plan),
                 qPrintable(plans.totals(PlanKind::Expense).fact),
@@ -167,7 +151,7 @@ int runPlan(const QString& dir) {
     std::vector<double> steps;
     for (int i = 0; i < 11; ++i)
         steps.push_back(elapsedMs([&] { plans.setMonth(i % 2 ? Month : Month - 1); }));
-    report("plan_month_step_with_totals", steps, 50);
+    reportSamples("plan_month_step_with_totals", steps, 50);
     plans.setMonth(Month);
 
     int failures = ui.messages; // a duplicate message would mean nothing was computed
