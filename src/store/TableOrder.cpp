@@ -371,8 +371,9 @@ void Table::indexesInsert(uint32_t row) {
     for (auto& [key, ix] : indexCache_) {
         if (!ix.valid)
             continue;
-        auto it = std::upper_bound(ix.rows.begin(), ix.rows.end(), row,
-                                   [&](uint32_t a, uint32_t b) { return lessRows(ix, a, b); });
+        auto it =
+            std::upper_bound(ix.rows.begin(), ix.rows.end(), row,
+                             [&, &ix = ix](uint32_t a, uint32_t b) { return lessRows(ix, a, b); });
         ix.rows.insert(it, row);
     }
     if (viewValid_ && !predicate_.empty() && predicate_.matches(columns_, row)) {
