@@ -2,6 +2,7 @@
 
 #include "book/Book.h"
 #include "book/Ui.h"
+#include "store/TableFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,6 +27,27 @@ constexpr qint64 BlockSize = 65535;
 // copy of the same day.
 const QString PartMarker = QStringLiteral(".part-");
 const QString OldMarker = QStringLiteral(".old-");
+const QString TmpSuffix = QStringLiteral(".tmp");
+const QString FlagFile = QStringLiteral("nac.adb");
+
+QString recordName() {
+    return QString::fromLatin1(BookCommit::RecordName);
+}
+
+// The files that make up the book: the table files in their load order and
+// the account flags.
+QStringList bookFileNames(Book& book) {
+    QStringList names;
+    for (const Tables::FileEntry& f : book.files())
+        names << QString::fromLatin1(f.file);
+    return names << FlagFile;
+}
+
+void removeFilesIn(const QString& folder) {
+    QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        dir.remove(name);
+}
 
 bool syncPath(const QString& path, bool directory) {
     const int fd =
@@ -67,7 +91,8 @@ void removeLeftovers(const QString& copies) {
     const QDir dir(copies);
     const QStringList names = dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString& name : names)
-        if (name.startsWith(QLatin1Char('.')) && (name.contains(PartMarker) || name.contains(OldMarker)))
+        if (name.startsWith(QLatin1Char('.')) &&
+            (name.contains(PartMarker) || name.contains(OldMarker)))
             QDir(dir.filePath(name)).removeRecursively();
 }
 
@@ -91,13 +116,51 @@ QString Backups::copyFolder(const QDate& day) const {
     return copiesFolder() + QLatin1Char('/') + copyFolderName(day);
 }
 
-QStringList Backups::filesToCopy() const {
+QString Backups::stampOf(const QString& path, const QString& like) {
+    if (like.startsWith(QLatin1String("sha1:"))) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return BookCommit::textStamp(f.readAll());
+    }
+    return tablefile::readStamp(path).value_or(QString());
+}
+
+std::optional<std::vector<Backups::Source>>
+Backups::sourcesFor(const std::optional<BookCommit::Record>& record) const {
     const QDir data(book_.dataFolder());
-    QStringList names;
+    QStringList book = bookFileNames(book_);
+    if (record)
+        for (const auto& [file, stamp] : record->stamps)
+            if (!book.contains(file))
+                book << file;
+
+    std::vector<Source> sources;
+    for (const QString& name : book) {
+        const QString path = data.filePath(name);
+        const auto named =
+            record ? record->stamps.find(name) : std::map<QString, QString>::const_iterator{};
+        if (!record || named == record->stamps.end()) {
+            // Written before the book had a record, or by a tool: the load
+            // takes it as it is, and so does the copy.
+            if (QFileInfo(path).isFile())
+                sources.push_back({name, path, QString()});
+            continue;
+        }
+        const QString& stamp = named->second;
+        if (stampOf(path, stamp) == stamp)
+            sources.push_back({name, path, stamp});
+        else if (stampOf(path + TmpSuffix, stamp) == stamp)
+            // Recorded, but its rename was cut short: this is the file.
+            sources.push_back({name, path + TmpSuffix, stamp});
+        else
+            return std::nullopt;
+    }
     for (const QString& name : data.entryList(QDir::Files | QDir::Hidden, QDir::Name))
-        if (name.size() > 4)
-            names << name;
-    return names;
+        if (name.size() > 4 && !name.endsWith(TmpSuffix) && name != recordName() &&
+            !book.contains(name))
+            sources.push_back({name, data.filePath(name), QString()});
+    return sources;
 }
 
 bool Backups::copyFileChecked(const QString& from, const QString& to) {
@@ -130,18 +193,67 @@ bool Backups::copyFileChecked(const QString& from, const QString& to) {
     return QFileInfo(to).size() == total && hashOf(to) == read.result();
 }
 
-bool Backups::copyInto(const QString& workFolder, const QStringList& names) {
+// One attempt at copying the book as the record on disk names it. The
+// record is copied first and the copy of it is what the files are checked
+// against, so a save that runs meanwhile can only make the attempt start
+// again, never mix two saves in one copy.
+Backups::Copy Backups::copyInto(const QString& workFolder) {
     const QDir data(book_.dataFolder());
     const QDir work(workFolder);
-    for (const QString& name : names)
-        if (!copyFile || !copyFile(data.filePath(name), work.filePath(name)))
+    std::optional<BookCommit::Record> record;
+    if (QFileInfo(data.filePath(recordName())).isFile()) {
+        if (!copyFile || !copyFile(data.filePath(recordName()), work.filePath(recordName())))
+            return Copy::Failed;
+        try {
+            record = BookCommit::readRecord(workFolder);
+        } catch (const TableError&) {
+            return Copy::Failed;
+        }
+    }
+    const auto sources = sourcesFor(record);
+    if (!sources)
+        return Copy::BookMoved;
+    for (const Source& s : *sources) {
+        const QString to = work.filePath(s.name);
+        if (!copyFile || !copyFile(s.from, to)) {
+            if (QFileInfo::exists(s.from))
+                return Copy::Failed;
+            // Gone since the folder was read: a temporary renamed into
+            // place by a save, or a file of another kind that was removed.
+            if (!s.stamp.isEmpty())
+                return Copy::BookMoved;
+            QFile::remove(to);
+            continue;
+        }
+        if (!s.stamp.isEmpty() && stampOf(to, s.stamp) != s.stamp)
+            return Copy::BookMoved;
+    }
+    return syncPath(workFolder, true) ? Copy::Done : Copy::Failed;
+}
+
+bool Backups::copyGeneration(const QString& workFolder) {
+    const int tries = std::max(1, attempts);
+    for (int i = 0; i < tries; ++i) {
+        if (i > 0) {
+            removeFilesIn(workFolder);
+            QThread::msleep(50 * i); // let the save that moved the book finish
+        }
+        switch (copyInto(workFolder)) {
+        case Copy::Done:
+            return true;
+        case Copy::Failed:
             return false;
-    return syncPath(workFolder, true);
+        case Copy::BookMoved:
+            break;
+        }
+    }
+    return false;
 }
 
 // Puts the finished working folder under its dated name. A copy made
-// earlier the same day is replaced as a whole; files of it that this copy
-// does not have are kept, as overwriting file by file would keep them.
+// earlier the same day is replaced as a whole: a file of it kept beside the
+// files of this one could come from another save (an old change log) and
+// stop the copy from loading as a book.
 bool Backups::putInPlace(const QString& workFolder, const QString& target) {
     const QString copies = copiesFolder();
     if (!QFileInfo::exists(target)) {
@@ -150,12 +262,6 @@ bool Backups::putInPlace(const QString& workFolder, const QString& target) {
         syncPath(copies, true);
         return true;
     }
-    const QDir old(target);
-    const QDir work(workFolder);
-    for (const QString& name : old.entryList(QDir::Files | QDir::Hidden))
-        if (!work.exists(name) && !renamePath(old.filePath(name), work.filePath(name)))
-            return false;
-    syncPath(workFolder, true);
     if (exchangePaths(workFolder, target)) {
         // The working folder now holds the earlier copy.
         syncPath(copies, true);
@@ -186,7 +292,6 @@ Backups::Result Backups::RunRCopy(bool onRequest) {
     }
     lastBackupDate = today;
 
-    const QStringList names = filesToCopy();
     const QString copies = copiesFolder();
     const QString target = copyFolder(today);
     QDir().mkpath(copies);
@@ -198,7 +303,7 @@ Backups::Result Backups::RunRCopy(bool onRequest) {
                            QStringLiteral("XXXXXX"));
         // Whatever is left under the working name goes when `work` does: a
         // copy that failed, or the earlier copy of the day it replaced.
-        made = work.isValid() && copyInto(work.path(), names) && putInPlace(work.path(), target);
+        made = work.isValid() && copyGeneration(work.path()) && putInPlace(work.path(), target);
     }
     if (!made) {
         ui_.message(QStringLiteral("Не удалось создать резервную копию базы!"),

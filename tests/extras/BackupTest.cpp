@@ -1,5 +1,6 @@
-#include "book/Book.h"
 #include "extras/Backup.h"
+#include "book/Book.h"
+#include "store/BookCommit.h"
 #include "support/FakeUi.h"
 #include "support/TestSupport.h"
 
@@ -46,7 +47,9 @@ protected:
         backups.lastBackupDate = Today.addDays(-30);
     }
 
-    QString dated(const QDate& day = Today) const { return folder.path() + "RCopy/" + Backups::copyFolderName(day); }
+    QString dated(const QDate& day = Today) const {
+        return folder.path() + "RCopy/" + Backups::copyFolderName(day);
+    }
 
     ProgramFolder folder;
     Book book;
@@ -58,7 +61,9 @@ TEST_F(BackupTest, FolderNameHasTwoDigitMonthAndDay) {
     const struct {
         QDate day;
         const char* name;
-    } cases[] = {{{2024, 3, 5}, "2024-03-05"}, {{2024, 12, 31}, "2024-12-31"}, {{2025, 10, 9}, "2025-10-09"}};
+    } cases[] = {{{2024, 3, 5}, "2024-03-05"},
+                 {{2024, 12, 31}, "2024-12-31"},
+                 {{2025, 10, 9}, "2025-10-09"}};
     for (const auto& c : cases)
         EXPECT_EQ(Backups::copyFolderName(c.day), QLatin1String(c.name));
     EXPECT_EQ(backups.copyFolder(Today), folder.path() + "RCopy/2024-03-05");
@@ -109,6 +114,7 @@ TEST_F(BackupTest, WhenACopyIsMade) {
 TEST_F(BackupTest, CopiesEveryFileOfTheDataFolderByteForByte) {
     writeFile(folder.base() + "a.db", "four characters: never copied");
     writeFile(folder.base() + "abcde", "five characters");
+    writeFile(folder.base() + "cat.adb.tmp", "a save that never committed");
     QDir(folder.base()).mkpath("sub");
     writeFile(folder.base() + "sub/inner.adb", "subfolders are not copied");
 
@@ -122,30 +128,51 @@ TEST_F(BackupTest, CopiesEveryFileOfTheDataFolderByteForByte) {
     ASSERT_EQ(ui.asked.size(), 1u);
     EXPECT_EQ(ui.asked[0].kind, "message");
     EXPECT_EQ(ui.asked[0].caption, "Информация");
-    EXPECT_EQ(ui.asked[0].text,
-              "Создана резервная копия базы.\r\nКопия находится в папке: " + QDir::toNativeSeparators(dated()));
-    EXPECT_EQ(copiesTree(folder.path() + "RCopy").filter(QRegularExpression("^\\.")), QStringList());
+    EXPECT_EQ(ui.asked[0].text, "Создана резервная копия базы.\r\nКопия находится в папке: " +
+                                    QDir::toNativeSeparators(dated()));
+    EXPECT_EQ(copiesTree(folder.path() + "RCopy").filter(QRegularExpression("^\\.")),
+              QStringList());
 }
 
 TEST_F(BackupTest, CopyThatFailsHalfWayLeavesNoDatedFolder) {
     int calls = 0;
-    backups.copyFile = [&calls](const QString& from, const QString& to) {
-        if (++calls == 1)
-            return Backups::copyFileChecked(from, to);
-        QFile out(to); // the disk fills up part of the way through
-        if (out.open(QIODevice::WriteOnly))
-            out.write("par");
-        return false;
+    const std::function<void()> cases[] = {
+        [&] {
+            backups.copyFile = [&calls](const QString& from, const QString& to) {
+                if (++calls == 1)
+                    return Backups::copyFileChecked(from, to);
+                QFile out(to); // the disk fills up part of the way through
+                if (out.open(QIODevice::WriteOnly))
+                    out.write("par");
+                return false;
+            };
+        },
+        [&] { // the second file goes to a disk that is full
+            backups.copyFile = [&calls](const QString& from, const QString& to) {
+                return Backups::copyFileChecked(from,
+                                                ++calls == 1 ? to : QStringLiteral("/dev/full"));
+            };
+        },
+        [&] { writeFile(folder.path() + "RCopy", "a file where the copies go"); },
     };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        QDir(folder.path() + "RCopy").removeRecursively();
+        QFile::remove(folder.path() + "RCopy");
+        ui.asked.clear();
+        backups.copyFile = &Backups::copyFileChecked;
+        calls = 0;
+        cases[i]();
 
-    EXPECT_EQ(backups.makeBackupNow(), Backups::Result::Failed);
+        EXPECT_EQ(backups.makeBackupNow(), Backups::Result::Failed);
 
-    EXPECT_FALSE(QFileInfo::exists(dated()));
-    EXPECT_EQ(copiesTree(folder.path() + "RCopy"), QStringList()); // no working folder either
-    ASSERT_EQ(ui.asked.size(), 1u);
-    EXPECT_EQ(ui.asked[0].text, "Не удалось создать резервную копию базы!");
-    EXPECT_EQ(ui.asked[0].caption, "Ошибка");
-    EXPECT_EQ(backups.lastBackupDate, Today);
+        EXPECT_FALSE(QFileInfo::exists(dated()));
+        EXPECT_EQ(copiesTree(folder.path() + "RCopy"), QStringList()); // no working folder either
+        ASSERT_EQ(ui.asked.size(), 1u);
+        EXPECT_EQ(ui.asked[0].text, "Не удалось создать резервную копию базы!");
+        EXPECT_EQ(ui.asked[0].caption, "Ошибка");
+        EXPECT_EQ(backups.lastBackupDate, Today);
+    }
 }
 
 TEST_F(BackupTest, SecondCopyOfTheDayReplacesTheFirstAsAWhole) {
@@ -159,9 +186,8 @@ TEST_F(BackupTest, SecondCopyOfTheDayReplacesTheFirstAsAWhole) {
 
     EXPECT_EQ(readAll(dated() + "/cat.adb"), "categories, changed");
     EXPECT_EQ(readAll(dated() + "/added.txt"), "only in the second copy");
-    EXPECT_EQ(readAll(dated() + "/dropped.txt"), "only in the first copy");
     EXPECT_EQ(copiesTree(folder.path() + "RCopy"),
-              (QStringList{"2024-03-05/", "2024-03-05/added.txt", "2024-03-05/cat.adb", "2024-03-05/dropped.txt",
+              (QStringList{"2024-03-05/", "2024-03-05/added.txt", "2024-03-05/cat.adb",
                            "2024-03-05/nac.adb", "2024-03-05/outlist.adb"}));
 }
 
@@ -186,7 +212,8 @@ TEST_F(BackupTest, LeftoversOfAnInterruptedCopyGoAndAreNeverACopy) {
     ASSERT_EQ(backups.makeDueBackup(), Backups::Result::Made);
 
     EXPECT_FALSE(QFileInfo::exists(folder.path() + "RCopy/.2024-03-01.part-abc123"));
-    EXPECT_EQ(readAll(folder.path() + "RCopy/2024-02-01/cat.adb"), "an old copy"); // copies are kept
+    EXPECT_EQ(readAll(folder.path() + "RCopy/2024-02-01/cat.adb"),
+              "an old copy"); // copies are kept
 }
 
 TEST_F(BackupTest, CheckedCopyOfOneFile) {
@@ -201,7 +228,8 @@ TEST_F(BackupTest, CheckedCopyOfOneFile) {
     EXPECT_TRUE(Backups::copyFileChecked(folder.base() + "empty.bin", to));
     EXPECT_EQ(QFileInfo(to).size(), 0);
     EXPECT_FALSE(Backups::copyFileChecked(folder.base() + "missing.bin", to));
-    EXPECT_FALSE(Backups::copyFileChecked(folder.base() + "cat.adb", folder.path() + "no/such/folder/x"));
+    EXPECT_FALSE(
+        Backups::copyFileChecked(folder.base() + "cat.adb", folder.path() + "no/such/folder/x"));
 }
 
 TEST_F(BackupTest, OpenCopiesFolderShowsItEvenBeforeTheFirstCopy) {
@@ -209,6 +237,135 @@ TEST_F(BackupTest, OpenCopiesFolderShowsItEvenBeforeTheFirstCopy) {
     ASSERT_EQ(ui.opened.size(), 1u);
     EXPECT_EQ(ui.opened[0], folder.path() + "RCopy");
     EXPECT_TRUE(QFileInfo(folder.path() + "RCopy").isDir());
+}
+
+// A book saved by the program: two accounts, an expense; the copy of it is
+// loaded from a program folder of its own.
+class BookBackupTest : public ::testing::Test {
+protected:
+    BookBackupTest() : book(folder.path()), backups(book, ui) {
+        book.setNow(QDateTime(Today, QTime(10, 0)));
+        for (const char* name : {"Кошелек", "Карта"}) {
+            book.tbCounts.insert();
+            book.tbCounts.edit();
+            book.tbCounts["Name"].setText(QString::fromUtf8(name));
+            book.tbCounts["Sum"].setMoney(Money::fromRaw(10000000));
+            book.tbCounts.post();
+        }
+        book.tbCat.insert();
+        addExpense(250000);
+        EXPECT_TRUE(book.saveAll());
+    }
+
+    void addExpense(qint64 raw) {
+        book.tbRash.insert();
+        book.tbRash.edit();
+        book.tbRash["CountPoint"].setInt(1);
+        book.tbRash["Summ"].setMoney(Money::fromRaw(raw));
+        book.tbRash.post();
+    }
+
+    // The number of expenses the copy of today holds, loaded as the program
+    // loads a book; -1 when it does not load.
+    int expensesInCopy() {
+        ProgramFolder other;
+        const QDir copy(folder.path() + "RCopy/" + Backups::copyFolderName(Today));
+        for (const QString& name : copy.entryList(QDir::Files | QDir::Hidden))
+            QFile::copy(copy.filePath(name), other.base() + name);
+        Book loaded(other.path());
+        if (!loaded.load()) {
+            ADD_FAILURE() << loaded.loadError.toStdString();
+            return -1;
+        }
+        return loaded.tbRash.totalRecordCount();
+    }
+
+    QString dated(const QString& name = {}) const {
+        return folder.path() + "RCopy/" + Backups::copyFolderName(Today) +
+               (name.isEmpty() ? "" : "/" + name);
+    }
+
+    QStringList copied() const {
+        return QDir(folder.path() + "RCopy/" + Backups::copyFolderName(Today))
+            .entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    ProgramFolder folder;
+    Book book;
+    FakeUi ui;
+    Backups backups;
+};
+
+TEST_F(BookBackupTest, CopyHoldsTheRecordAndLoadsAsTheBook) {
+    writeFile(folder.base() + "sovet.adb", "tips");
+    writeFile(folder.base() + "counts.adb.tmp", "a save that never committed");
+
+    ASSERT_EQ(backups.makeBackupNow(), Backups::Result::Made);
+
+    EXPECT_EQ(expensesInCopy(), 1);
+    const QStringList files = copied();
+    EXPECT_TRUE(files.contains("book.commit"));
+    EXPECT_TRUE(files.contains("sovet.adb"));
+    EXPECT_TRUE(files.filter(QRegularExpression("\\.tmp$")).isEmpty())
+        << files.join(' ').toStdString();
+    for (const QString& name : files)
+        EXPECT_EQ(readAll(dated(name)), readAll(folder.base() + name)) << name.toStdString();
+}
+
+// A save whose record was written but whose renames were cut short: the
+// recorded files are still temporaries beside the old ones. The copy takes
+// the save the record names, under the files' own names.
+TEST_F(BookBackupTest, SaveCutShortIsCopiedAsTheRecordNamesIt) {
+    const QByteArray oldExpenses = readAll(folder.base() + "outlist.adb");
+    addExpense(70000);
+    ASSERT_TRUE(book.saveAll());
+    const QByteArray newExpenses = readAll(folder.base() + "outlist.adb");
+    ASSERT_TRUE(QFile::rename(folder.base() + "outlist.adb", folder.base() + "outlist.adb.tmp"));
+    writeFile(folder.base() + "outlist.adb", oldExpenses);
+
+    ASSERT_EQ(backups.makeBackupNow(), Backups::Result::Made);
+
+    EXPECT_EQ(readAll(dated("outlist.adb")), newExpenses);
+    EXPECT_FALSE(copied().contains("outlist.adb.tmp"));
+    EXPECT_EQ(expensesInCopy(), 2);
+    // The data folder is the load's to repair, not the copy's.
+    EXPECT_EQ(readAll(folder.base() + "outlist.adb"), oldExpenses);
+}
+
+TEST_F(BookBackupTest, SaveDuringTheCopyStartsItAgain) {
+    int saves = 0;
+    backups.copyFile = [&](const QString& from, const QString& to) {
+        // The first table file: the record was copied, the book moves on.
+        if (from.endsWith("/cat.adb") && saves == 0) {
+            ++saves;
+            addExpense(70000);
+            EXPECT_TRUE(book.saveAll());
+        }
+        return Backups::copyFileChecked(from, to);
+    };
+
+    ASSERT_EQ(backups.makeBackupNow(), Backups::Result::Made);
+
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(expensesInCopy(), 2);
+    EXPECT_EQ(readAll(dated("book.commit")), readAll(folder.base() + "book.commit"));
+}
+
+TEST_F(BookBackupTest, BookThatNeverSettlesIsNotCopied) {
+    backups.copyFile = [&](const QString& from, const QString& to) {
+        if (from.endsWith("/cat.adb")) {
+            addExpense(70000);
+            EXPECT_TRUE(book.saveAll());
+        }
+        return Backups::copyFileChecked(from, to);
+    };
+
+    EXPECT_EQ(backups.makeBackupNow(), Backups::Result::Failed);
+
+    EXPECT_FALSE(QFileInfo::exists(dated()));
+    EXPECT_EQ(copiesTree(folder.path() + "RCopy"), QStringList());
+    ASSERT_EQ(ui.asked.size(), 1u);
+    EXPECT_EQ(ui.asked[0].text, "Не удалось создать резервную копию базы!");
 }
 
 } // namespace
