@@ -1,6 +1,7 @@
 #include "book/Book.h"
 
 #include "book/AccountFlags.h"
+#include "book/ChangeLog.h"
 #include "store/AtomicFile.h"
 #include "store/BookCommit.h"
 #include "store/CodeAllocation.h"
@@ -15,7 +16,10 @@ Book::Book(const QString& programFolder) : programFolder_(QDir::cleanPath(progra
     if (!programFolder_.endsWith(QLatin1Char('/')))
         programFolder_ += QLatin1Char('/');
     installCodeRules();
+    changeLog_ = std::make_unique<ChangeLog>(*this);
 }
+
+Book::~Book() = default;
 
 QString Book::dataFolder() const {
     return programFolder_ + QStringLiteral("base/");
@@ -91,6 +95,7 @@ bool Book::load() {
         loadFailed = true;
         loadError = e.message();
     }
+    generation_ = record ? record->generation : 0;
     const auto all = files();
     for (size_t i = 0; i < all.size() && !loadFailed; ++i) {
         const QString file = QString::fromLatin1(all[i].file);
@@ -166,11 +171,16 @@ bool Book::commitChanges(const Table* always, bool withFlags) {
         const bool flags = withFlags && savedFlagLines_ != accountFlagLines;
         if (flags)
             commit.addText(FlagFile, flagFileBytes(accountFlagLines));
+        const bool wrote = !commit.empty();
         commit.commit();
+        if (wrote)
+            generation_ = BookCommit::generationOf(commit.stamp());
         for (const auto& [i, checksum] : written)
             saved_[i] = {true, all[i].table->changeCount(), checksum};
         if (flags)
             savedFlagLines_ = accountFlagLines;
+        if (wrote)
+            changeLog_->bookSaved();
         return true;
     } catch (const SaveError& e) {
         saveErrorFile = e.path();

@@ -7,9 +7,12 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace velmora {
+
+class ChangeLog;
 
 // Owns every table of the household's book, the flags the handlers consult
 // while the program itself acts, the paths, and a clock that tests can set.
@@ -17,6 +20,7 @@ class Book : public Tables {
 public:
     // `programFolder` is the folder holding the program; a separator is appended.
     explicit Book(const QString& programFolder);
+    ~Book();
 
     const QString& programFolder() const { return programFolder_; }
     QString dataFolder() const;                     // programFolder + "base/"
@@ -59,6 +63,10 @@ public:
     const char* fileOf(const Table& table);
     // Every table counts as changed: the next save writes all of them.
     void forgetSavedState();
+    // The number of the save the files on disk come from (0 before any).
+    quint64 savedGeneration() const { return generation_; }
+    // The log of the changes made since that save (base/changes.log).
+    ChangeLog& changeLog() { return *changeLog_; }
 
     // --- Clock ---
     QDate today() const { return now().date(); }
@@ -84,6 +92,8 @@ private:
 
     QString programFolder_;
     std::optional<QDateTime> fixedNow_;
+    quint64 generation_ = 0;
+    std::unique_ptr<ChangeLog> changeLog_;
 };
 
 } // namespace velmora

@@ -3,6 +3,10 @@
 #include "shell/PageSwitch.h"
 #include "shell/ShellPorts.h"
 
+#include <QString>
+#include <utility>
+#include <vector>
+
 namespace velmora {
 
 class Book;
@@ -25,6 +29,8 @@ struct Shell {
     bool isFRun = false;       // the first start in this program folder
     bool timerEnabled = false; // the deferred start is still due
     bool closed = false;       // the close sequence has run
+    // Messages of the start (changes put back after a crash), shown once the window is up.
+    std::vector<std::pair<QString, QString>> startMessages;
 };
 
 } // namespace velmora

@@ -5,6 +5,7 @@
 #include "shell/Shell.h"
 #include "book/Ui.h"
 #include "book/AccountFlags.h"
+#include "book/ChangeLog.h"
 
 #include <QFile>
 
@@ -91,6 +92,14 @@ void FormCreate(Shell& shell) {
     shell.window.showPage(0);
 
     book.load();
+    if (!book.loadFailed) {
+        // Changes made after the last save of a session that ended without
+        // its close: put back, then saved at once.
+        ChangeLog::Recovery recovery = book.changeLog().recover();
+        if (recovery.needsSave())
+            book.saveAll();
+        shell.startMessages = std::move(recovery.messages);
+    }
 
     if (shell.isFRun && !book.loadFailed && book.tbRash.recordCount() < 22 &&
         book.tbInList.recordCount() < 7) {
@@ -135,8 +144,11 @@ void FormCreate(Shell& shell) {
     if (shell.isFRun)
         callHook(shell.hooks.setJournalMonths, today);
 
-    if (!book.loadFailed)
+    if (!book.loadFailed) {
         setNACount(book.tbCounts, book.accountFlagLines);
+        // From here on every change the user makes is logged.
+        book.changeLog().start(shell.ui);
+    }
 }
 
 QString loadFailureMessage(const Book& book) {
@@ -159,6 +171,10 @@ bool TimerTimer(Shell& shell) {
         shell.window.closeWindow();
         return false;
     }
+
+    for (const auto& [text, caption] : shell.startMessages)
+        shell.ui.message(text, caption);
+    shell.startMessages.clear();
 
     callHook(shell.hooks.showReminders);
 

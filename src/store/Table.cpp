@@ -390,6 +390,8 @@ bool Table::post() {
         bof_ = eof_ = false;
         if (viewSize() == 0)
             setPos(-1);
+        if (observer_)
+            observer_->tableChanged(*this, ChangeObserver::Kind::Insert, row);
     } else {
         const auto rowOpt = currentRow();
         if (!rowOpt) {
@@ -398,12 +400,14 @@ bool Table::post() {
         }
         const uint32_t row = uint32_t(*rowOpt);
         bool orderTouched = false;
+        bool changed = false;
         for (size_t c = 0; c < columns_.size(); ++c) {
             const Cell old = readCell(row, int(c));
             const Cell& nw = buffer_[c];
             const bool same = old.null == nw.null && old.i == nw.i && old.r == nw.r && old.s == nw.s;
             if (same)
                 continue;
+            changed = true;
             for (const auto& [key, ix] : indexCache_)
                 if (ix.valid && ix.field == int(c))
                     orderTouched = true;
@@ -429,6 +433,8 @@ bool Table::post() {
             if (viewSize() == 0)
                 setPos(-1);
         }
+        if (observer_ && changed)
+            observer_->tableChanged(*this, ChangeObserver::Kind::Edit, row);
     }
     if (afterPost) {
         try {
@@ -479,6 +485,8 @@ bool Table::remove() {
     const int n = int(viewSize());
     setPos(n == 0 ? -1 : std::min(oldPos, n - 1));
     bof_ = eof_ = n == 0;
+    if (observer_)
+        observer_->tableChanged(*this, ChangeObserver::Kind::Delete, row);
     if (afterDelete) {
         try {
             afterDelete(*this);
@@ -526,6 +534,8 @@ void Table::emptyTable() {
     }
     view_.clear();
     setPos(-1);
+    if (observer_)
+        observer_->tableChanged(*this, ChangeObserver::Kind::Empty, 0);
     notify(Change::Reset);
 }
 

@@ -18,6 +18,17 @@
 namespace velmora {
 
 class Table;
+class Column;
+
+// Told of every change of the stored records once it has happened (before
+// the After... handler runs), never of a load. The change log keeps these.
+class ChangeObserver {
+public:
+    enum class Kind : uint8_t { Insert = 1, Edit = 2, Delete = 3, Empty = 4 };
+    virtual ~ChangeObserver() = default;
+    // `row` is the physical row inserted, edited or just deleted (0 for Empty).
+    virtual void tableChanged(Table& table, Kind kind, size_t row) = 0;
+};
 
 // An in-memory record set: fields, records, a current record, a filter with
 // its own on/off flag, an order, events, lookups. One class serves every
@@ -166,6 +177,24 @@ public:
     void setDisplayText(int field, const QString& text);
     size_t memoryBytes() const;
 
+    // --- Change observer and putting logged changes back ---
+    void setChangeObserver(ChangeObserver* observer) { observer_ = observer; }
+    ChangeObserver* changeObserver() const { return observer_; }
+    // Rows keep their number only until a compaction, so a row is named by
+    // the count of live rows before it: the same number a saved and
+    // reloaded table gives it.
+    size_t liveOrdinal(size_t row) const;
+    std::optional<size_t> rowOfOrdinal(size_t ordinal) const;
+    // Puts a change back without handlers, hooks or observer; `fill` writes
+    // the stored values of the row into the columns (in field order, lookups
+    // skipped). replayDone rebuilds the orders and the view once at the end.
+    using RowFill = std::function<void(std::vector<Column>& columns, size_t row)>;
+    size_t replayInsert(const RowFill& fill);
+    void replayEdit(size_t row, const RowFill& fill);
+    void replayDelete(size_t row);
+    void replayEmpty();
+    void replayDone();
+
 private:
     friend class Field;
 
@@ -257,6 +286,7 @@ private:
     int nextListener_ = 1;
     int disabledDepth_ = 0;
     bool pendingReset_ = false;
+    ChangeObserver* observer_ = nullptr;
 };
 
 } // namespace velmora

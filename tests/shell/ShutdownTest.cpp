@@ -85,8 +85,12 @@ TEST_F(Shutdown, AFailedSaveLeavesEveryFileAsItWasAndSaysWhichAndWhy) {
     expected[QStringLiteral("dolg.adb/keep")] = QByteArray();
 
     EXPECT_FALSE(FormClose(s));
-    // Neither the files before dolg.adb nor those after it were replaced.
-    EXPECT_EQ(folderBytes(folder.base()), expected);
+    // Neither the files before dolg.adb nor those after it were replaced
+    // (the change log grew by the inserts: that is its purpose).
+    auto after = folderBytes(folder.base());
+    after.erase(QStringLiteral("changes.log"));
+    expected.erase(QStringLiteral("changes.log"));
+    EXPECT_EQ(after, expected);
     EXPECT_EQ(book->saveErrorFile, QStringLiteral("dolg.adb"));
     EXPECT_EQ(book->saveErrorReason, QStringLiteral("на месте файла находится папка"));
     EXPECT_TRUE(ui.asked.empty()); // the window tells the user, not the close itself
