@@ -1,13 +1,14 @@
 // The backups, tips and update check in a window of their own: the group on
 // the options page, the tips window driven as a user would, the timer of the
 // monthly check, "Показать совет" of the expense page.
+#include "extras/ui/ExtrasModule.h"
 #include "book/Book.h"
 #include "book/Settings.h"
 #include "book/SettingsRows.h"
 #include "book/ShellHooks.h"
 #include "book/UserChoice.h"
 #include "book/ui/ModuleContext.h"
-#include "extras/ui/ExtrasModule.h"
+#include "extras/ui/CalculatorDialog.h"
 #include "extras/ui/TipsDialog.h"
 #include "journal/ui/JournalModule.h"
 #include "journal/ui/JournalPageWidget.h"
@@ -16,13 +17,18 @@
 #include "support/FakeUi.h"
 #include "support/TestSupport.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -253,6 +259,35 @@ TEST_F(ExtrasModuleWindow, ExpensePageButtonShowsATipEvenWhenSwitchedOff) {
     EXPECT_TRUE(module->tips.IsSovetShow);
     delete module;
     delete journals;
+}
+
+// The controls a screen reader reaches, the hidden editor's included: none
+// may be nameless.
+TEST_F(ExtrasModuleWindow, EveryControlCarriesAnAccessibleName) {
+    ExtrasModule* module = install();
+    CalculatorDialog calculator(12.5, &window);
+    for (QWidget* root :
+         std::initializer_list<QWidget*>{module->dlgSovet(), module->optionsGroup(), &calculator}) {
+        SCOPED_TRACE(root->objectName().toStdString());
+        int controls = 0;
+        for (QWidget* w : root->findChildren<QWidget*>()) {
+            if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLineEdit*>(w) &&
+                !qobject_cast<QTextEdit*>(w) && !qobject_cast<QPlainTextEdit*>(w) &&
+                !qobject_cast<QAbstractItemView*>(w) && !qobject_cast<QAbstractSpinBox*>(w) &&
+                !qobject_cast<QComboBox*>(w))
+                continue;
+            if (qobject_cast<QAbstractItemView*>(w->parentWidget()) ||
+                w->objectName().startsWith("qt_"))
+                continue; // the parts Qt builds inside a grid or a scroll area
+            ++controls;
+            EXPECT_FALSE(w->accessibleName().isEmpty())
+                << w->metaObject()->className() << " " << w->objectName().toStdString() << " "
+                << (qobject_cast<QAbstractButton*>(w)
+                        ? qobject_cast<QAbstractButton*>(w)->text().toStdString()
+                        : "");
+        }
+        EXPECT_GT(controls, 0);
+    }
 }
 
 } // namespace
