@@ -11,6 +11,9 @@ namespace velmora::bench {
 struct BookSize {
     int expenses = 1000000;
     int incomes = 200000;
+    // The household has turned the reminders off ("Разрешить напоминания"),
+    // so a start opens no message box: scripts that drive the window need it.
+    bool remindersOff = false;
 };
 
 // Writes a large, always identical book into `dir`/base. Returns the exit code.

@@ -369,7 +369,7 @@ void fillJournals(Book& book, Random& rnd, const BookSize& size) {
     });
 }
 
-void fillSmallTables(Book& book, Random& rnd) {
+void fillSmallTables(Book& book, Random& rnd, bool remindersOff) {
     book.tbCredit.loadColumns(3, [&](std::vector<Column>& c) {
         Filler f(book.tbCredit, c);
         static const std::array<const char*, 3> names = {"Ипотека", "Автокредит",
@@ -428,15 +428,17 @@ void fillSmallTables(Book& book, Random& rnd) {
             f["LastMonth"].setI32(r, -1);
         }
     });
-    book.tbSets.loadColumns(2, [&](std::vector<Column>& c) {
+    static const std::array<std::pair<const char*, const char*>, 2> texts = {
+        {{"eValName", "Рубли"}, {"eVal", "руб"}}};
+    const size_t settingRows = texts.size() + (remindersOff ? 1 : 0);
+    book.tbSets.loadColumns(settingRows, [&](std::vector<Column>& c) {
         Filler f(book.tbSets, c);
-        static const std::array<std::pair<const char*, const char*>, 2> rows = {
-            {{"eValName", "Рубли"}, {"eVal", "руб"}}};
-        for (size_t r = 0; r < rows.size(); ++r) {
-            f["Name"].setUtf8(r, rows[r].first);
+        for (size_t r = 0; r < settingRows; ++r) {
+            const bool text = r < texts.size();
+            f["Name"].setUtf8(r, text ? texts[r].first : "cbShowTrue");
             f["IntegerValue"].setI32(r, -1);
             f["RealValue"].setReal(r, -1.0);
-            f["StringValue"].setUtf8(r, rows[r].second);
+            f["StringValue"].setUtf8(r, text ? texts[r].second : "");
             f["BooleanValue"].setI32(r, 0);
         }
     });
@@ -477,7 +479,7 @@ int generate(const QString& dir, const BookSize& size) {
     try {
         fillReferenceBooks(book, rnd);
         fillJournals(book, rnd, size);
-        fillSmallTables(book, rnd);
+        fillSmallTables(book, rnd, size.remindersOff);
     } catch (const TableError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

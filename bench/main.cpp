@@ -1,6 +1,6 @@
 // velmora-bench: writes a large book and measures the store on it.
 //
-//   velmora-bench generate DIR [--expenses N] [--incomes N]
+//   velmora-bench generate DIR [--expenses N] [--incomes N] [--reminders-off]
 //   velmora-bench run DIR
 //   velmora-bench journal DIR
 
@@ -13,7 +13,7 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: velmora-bench generate DIR [--expenses N] [--incomes N]\n"
+    std::fprintf(stderr, "usage: velmora-bench generate DIR [--expenses N] [--incomes N] [--reminders-off]\n"
                          "       velmora-bench run DIR\n"
                          "       velmora-bench journal DIR\n");
     for (const velmora::bench::BenchCommand* c : velmora::bench::BenchCommand::all())
@@ -52,6 +52,10 @@ int main(int argc, char** argv) {
         return usage();
     velmora::bench::BookSize size;
     for (int i = 3; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--reminders-off") == 0) {
+            size.remindersOff = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return usage();
         bool ok = false;

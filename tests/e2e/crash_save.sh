@@ -16,7 +16,8 @@ trials="${2:-${VELMORA_CRASH_TRIALS:-105}}"
 [ -x "$bench" ] || { echo "SKIP: $bench is not built"; exit 0; }
 
 work="$(mktemp -d)"
-"$bench" generate "$work" --expenses 200000 --incomes 20000 > /dev/null
+# Reminders off: a start opens no message box over the scripted clicks.
+"$bench" generate "$work" --expenses 200000 --incomes 20000 --reminders-off > /dev/null
 cp "$bin/velmora" "$work/"
 "$bench" balances "$work" > "$work/start.txt" || { echo "FAIL: the generated book does not load"; exit 1; }
 grep '^opening' "$work/start.txt" > "$work/opening.txt"
