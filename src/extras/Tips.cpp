@@ -19,6 +19,16 @@ Tips::Tips(Book& book) : book_(book) {
     // A new tip is unseen, so it comes up in the current round.
     installCodeAllocation(tbS, book_.InsFlag,
                           {true, [](Table& t) { t.field(u"Viewed").setBool(false); }});
+    // The editor's grid speaks Russian: "Да" and "Нет", as the other grids.
+    tbS.setOnGetText(u"Viewed", [](Table& t, std::optional<size_t> row) {
+        const int f = t.fieldIndex(u"Viewed");
+        if (row)
+            return t.isNullAt(*row, f) ? QString() : yesNoText(t.boolAt(*row, f));
+        return t.field(f).isNull() ? QString() : yesNoText(t.field(f).asBool());
+    });
+    tbS.setOnSetText(u"Viewed", [](Field f, const QString& text) {
+        f.setBool(text.trimmed().compare(QStringLiteral("Да"), Qt::CaseInsensitive) == 0);
+    });
 }
 
 void Tips::defineTable(Table& table) {

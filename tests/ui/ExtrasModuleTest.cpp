@@ -111,7 +111,7 @@ protected:
     Settings settings{book};
     UserChoice userChoice{book};
     ModuleServices services;
-    ModuleContext ctx{book, ui, hooks, settings, userChoice, services};
+    ModuleContext ctx{book, ui, hooks, settings, userChoice, services, nullptr, {}, {}, {}, {}, {}};
     QMainWindow window;
     QWidget* optionsPage = new QWidget;
     std::map<QString, QWidget*> pages;
@@ -208,6 +208,8 @@ TEST_F(ExtrasModuleWindow, DoubleClickOnThePictureBringsTheEditorIntoView) {
         EXPECT_EQ(d->grid()->model()->headerData(2, Qt::Horizontal).toString(), "Смотрели");
         press(d->showAllButton());
         EXPECT_EQ(d->grid()->model()->rowCount(), 3);
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(d->grid()->model()->index(row, 2).data().toString(), "Нет") << row;
     });
     module->showTipOnRequest();
     EXPECT_TRUE(editorShown);
@@ -239,7 +241,7 @@ TEST_F(ExtrasModuleWindow, MonthlyCheckTimerStartsOnlyWhenTheOptionIsOnAndItsRow
     settings.OptionsSetProcess(false);
     settings.restoreBinders();
     module->update.serverAddress = "http://127.0.0.1:1";
-    QTest::qWaitFor([this] { return web.pages > 0; }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return web.pages > 0; }, 5000));
     EXPECT_EQ(web.pages, 1);
     EXPECT_TRUE(ui.asked.empty());
 }

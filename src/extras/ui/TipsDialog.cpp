@@ -14,10 +14,12 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace velmora {
@@ -66,8 +68,9 @@ TipsDialog::TipsDialog(Tips& tips, Ui& ui, QWidget* parent) : QDialog(parent), t
     lNext_->setFlat(true);
     lNext_->setCursor(Qt::PointingHandCursor);
     lNext_->setAutoDefault(false);
-    lNext_->setStyleSheet(QStringLiteral("QPushButton { color: blue; border: none; padding: 2px 6px; }"
-                                         "QPushButton:focus { text-decoration: underline; }"));
+    lNext_->setStyleSheet(
+        QStringLiteral("QPushButton { color: blue; border: none; padding: 2px 6px; }"
+                       "QPushButton:focus { text-decoration: underline; }"));
     connect(lNext_, &QPushButton::clicked, this, [this] {
         tips_.next();
         showTip();
@@ -100,7 +103,11 @@ TipsDialog::TipsDialog(Tips& tips, Ui& ui, QWidget* parent) : QDialog(parent), t
     grid_ = new TableGrid(model_, editor_);
     grid_->setObjectName(QStringLiteral("grdSovet"));
     grid_->setAccessibleName(QStringLiteral("Советы"));
-    grid_->setColumnWidths({40, 300, 70});
+    grid_->setColumnWidths({40, 300, 80});
+    // The title takes what the number and the mark leave, so that "Смотрели"
+    // is never cut and no sideways scrolling is needed.
+    grid_->horizontalHeader()->setStretchLastSection(false);
+    grid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     memoEdit_ = new QPlainTextEdit(editor_);
     memoEdit_->setObjectName(QStringLiteral("DBMemo1"));
     memoEdit_->setAccessibleName(QStringLiteral("Текст совета"));
@@ -173,6 +180,15 @@ void TipsDialog::openEditor() {
     const int taller = int(std::lround(height() * 2.5));
     editor_->show();
     resize(width(), taller);
+    // Grown downwards from the middle of the screen the editor would end
+    // below its bottom edge: the window moves up as far as it must.
+    if (QScreen* screen = this->screen()) {
+        const QRect free = screen->availableGeometry();
+        const QRect frame = frameGeometry();
+        const int below = frame.top() + frame.height() - (free.top() + free.height());
+        if (below > 0)
+            move(x(), std::max(free.top(), y() - below));
+    }
 }
 
 bool TipsDialog::eventFilter(QObject* watched, QEvent* event) {
