@@ -167,8 +167,10 @@ bool Backups::copyFileChecked(const QString& from, const QString& to) {
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         return false;
+    // A copy is no easier to read than its file: the settings, which hold
+    // the mailbox password, stay the owner's alone.
     QFile out(to);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileInfo(from).permissions()))
         return false;
     QCryptographicHash read(QCryptographicHash::Md5);
     QByteArray block(BlockSize, Qt::Uninitialized);

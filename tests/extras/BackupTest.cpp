@@ -308,8 +308,14 @@ TEST_F(BookBackupTest, CopyHoldsTheRecordAndLoadsAsTheBook) {
     EXPECT_TRUE(files.contains("sovet.adb"));
     EXPECT_TRUE(files.filter(QRegularExpression("\\.tmp$")).isEmpty())
         << files.join(' ').toStdString();
-    for (const QString& name : files)
+    for (const QString& name : files) {
         EXPECT_EQ(readAll(dated(name)), readAll(folder.base() + name)) << name.toStdString();
+        // sets.adb holds the mailbox password and is the owner's only.
+        EXPECT_EQ(QFileInfo(dated(name)).permissions(),
+                  QFileInfo(folder.base() + name).permissions())
+            << name.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo(dated("sets.adb")).permissions() & QFile::ReadOther);
 }
 
 // A save whose record was written but whose renames were cut short: the
