@@ -1,5 +1,6 @@
 #include "extras/Backup.h"
 #include "book/Book.h"
+#include "book/ChangeLog.h"
 #include "store/BookCommit.h"
 #include "support/FakeUi.h"
 #include "support/TestSupport.h"
@@ -267,7 +268,7 @@ protected:
 
     // The number of expenses the copy of today holds, loaded as the program
     // loads a book; -1 when it does not load.
-    int expensesInCopy() {
+    int expensesInCopy(bool replayLog = false) {
         ProgramFolder other;
         const QDir copy(folder.path() + "RCopy/" + Backups::copyFolderName(Today));
         for (const QString& name : copy.entryList(QDir::Files | QDir::Hidden))
@@ -276,6 +277,9 @@ protected:
         if (!loaded.load()) {
             ADD_FAILURE() << loaded.loadError.toStdString();
             return -1;
+        }
+        if (replayLog) {
+            EXPECT_GT(loaded.changeLog().recover().applied, 0);
         }
         return loaded.tbRash.totalRecordCount();
     }
@@ -336,6 +340,19 @@ TEST_F(BookBackupTest, SaveCutShortIsCopiedAsTheRecordNamesIt) {
     EXPECT_EQ(expensesInCopy(), 2);
     // The data folder is the load's to repair, not the copy's.
     EXPECT_EQ(readAll(folder.base() + "outlist.adb"), oldExpenses);
+}
+
+// Confirmed since the last save, a change is only in the change log: the
+// copy holds the log of its save, and a start on the copy puts it back.
+TEST_F(BookBackupTest, CopyKeepsTheChangesSinceTheLastSave) {
+    book.changeLog().start(ui);
+    addExpense(70000);
+
+    ASSERT_EQ(backups.makeBackupNow(), Backups::Result::Made);
+    book.changeLog().stop();
+
+    EXPECT_TRUE(copied().contains(ChangeLog::FileName)) << copied().join(' ').toStdString();
+    EXPECT_EQ(expensesInCopy(true), 2);
 }
 
 TEST_F(BookBackupTest, SaveDuringTheCopyStartsItAgain) {
