@@ -199,7 +199,7 @@ void ChangeLog::start(Ui& ui) {
 void ChangeLog::stop() {
     if (!recording_)
         return;
-    writeOut();
+    writeOut(true);
     recording_ = false;
     for (const Tables::FileEntry& f : book_.files())
         if (f.table->changeObserver() == this)
@@ -220,7 +220,7 @@ void ChangeLog::stop() {
 }
 
 void ChangeLog::flush() {
-    writeOut();
+    writeOut(true);
     int fd = -1;
     {
         std::lock_guard lock(mutex_);
@@ -297,18 +297,21 @@ void ChangeLog::append(const QByteArray& payload) {
     pending_ += payload;
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread()) {
-        writeOut(); // no event loop to wait for
+        writeOut(false); // no event loop to wait for
         return;
     }
     if (!writeQueued_) {
         writeQueued_ = true;
-        QTimer::singleShot(0, &queueContext_, [this] { writeOut(); });
+        QTimer::singleShot(0, &queueContext_, [this] { writeOut(false); });
     }
 }
 
-void ChangeLog::writeOut() {
+void ChangeLog::writeOut(bool force) {
     writeQueued_ = false;
     if (pending_.isEmpty() || failed_)
+        return;
+    // An entry not yet confirmed: its records go with those that end it.
+    if (!force && book_.InsFlag)
         return;
     const QByteArray frame = std::exchange(pending_, QByteArray());
     int fd;

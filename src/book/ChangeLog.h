@@ -27,7 +27,9 @@ class Ui;
 // Each change is a checksummed record. The records of one step of the
 // program (an expense and the balance it moved) go to the file in one
 // write(2) as soon as that step returns to the event loop, so a kill never
-// keeps half of them; a worker thread flushes the file to the disk a moment
+// keeps half of them; while a new record is being added (Book::InsFlag:
+// the placeholder of an entry whose dialog is open) they wait for the
+// entry to be confirmed or dropped; a worker thread flushes the file to the disk a moment
 // later, so an entry dialog never waits for the disk. The effects of the tables' handlers (a
 // balance moved by an expense) are changes of their own tables and are logged as such; the replay
 // therefore runs no handler.
@@ -76,7 +78,7 @@ private:
     bool openExisting();
     void writeFlags();
     void append(const QByteArray& payload);
-    void writeOut();
+    void writeOut(bool force);
     void fail(const QString& reason);
     void syncLoop();
     void setFd(int fd);

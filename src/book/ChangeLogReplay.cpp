@@ -213,10 +213,12 @@ private:
 } // namespace
 
 void ChangeLog::keepAside(Recovery& r, const QString& why) {
-    const QString aside = path() + QStringLiteral(".") +
-                          book_.now().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
-                          QStringLiteral(".bad");
-    QFile::remove(aside);
+    const QString stem =
+        path() + QStringLiteral(".") + book_.now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    // Never over an earlier one.
+    QString aside = stem + QStringLiteral(".bad");
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = stem + QStringLiteral("-%1.bad").arg(n);
     const bool renamed = QFile::rename(path(), aside);
     r.keptAside = true;
     r.messages.emplace_back(

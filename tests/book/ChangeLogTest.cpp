@@ -259,6 +259,29 @@ TEST_F(ChangeLogTest, ChangesBeforeAndAfterASaveOfOneTableAllComeBack) {
     EXPECT_EQ(restored, expected) << differences(restored, expected);
 }
 
+TEST_F(ChangeLogTest, AnEntryUnderWayIsWrittenOnlyWithTheChangeThatEndsIt) {
+    // While a new record waits for its dialog (InsFlag), a kill must find
+    // none of its records; once it ends, all of them are written together.
+    makeBook();
+    Snapshot expected;
+    {
+        auto book = open();
+        startSession(*book);
+        const qint64 before = QFile(logPath()).size();
+        book->InsFlag = true;
+        book->tbCat.edit();
+        book->tbCat["Name"].setText(QStringLiteral("Заготовка"));
+        book->tbCat.post();
+        EXPECT_EQ(QFile(logPath()).size(), before);
+        book->InsFlag = false;
+        addExpense(*book, 1, 1234);
+        EXPECT_GT(QFile(logPath()).size(), before);
+        expected = snapshotOf(*book);
+    }
+    auto [recovery, restored] = restart();
+    EXPECT_EQ(restored, expected) << differences(restored, expected);
+}
+
 TEST_F(ChangeLogTest, TheCloseSaveEmptiesTheLog) {
     makeBook();
     Snapshot expected;
