@@ -157,7 +157,7 @@ void TMainForm::setPageContent(const QString& pageName, QWidget* content) {
         return;
     content->setParent(page);
     auto* layout = static_cast<QVBoxLayout*>(page->layout());
-    layout->replaceWidget(current, content);
+    delete layout->replaceWidget(current, content); // the old widget's item is ours now
     layout->setStretchFactor(content, 1);
     delete current;
     current = content;

@@ -97,7 +97,7 @@ void UsersPage::run(const std::function<void()>& command) {
 void UsersPage::setAccountsPanel(QWidget* panel) {
     if (!panel || panel == accounts_)
         return;
-    row_->replaceWidget(accounts_, panel);
+    delete row_->replaceWidget(accounts_, panel); // the old widget's item is ours now
     delete accounts_;
     accounts_ = panel;
     panel->setParent(this);
