@@ -53,9 +53,14 @@ std::optional<int> MemoryList::accountFor(const QString& name) const {
 }
 
 void MemoryList::remember(const QString& name, const QString& accountCode) {
-    const qsizetype i = indexOfName(name);
-    if (i >= 0)
+    // Every pair of the name goes: a list edited by hand may hold two, and
+    // the first one left would hide the new account.
+    for (qsizetype i = indexOfName(name); i >= 0; i = indexOfName(name))
         lines_.remove(i, std::min<qsizetype>(2, lines_.size() - i));
+    // A list cut short after a name (a line lost elsewhere) would put this
+    // name on an account's line, where it is never found again.
+    if (lines_.size() % 2 != 0)
+        lines_ << QString();
     lines_ << name << accountCode;
 }
 

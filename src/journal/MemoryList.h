@@ -19,7 +19,7 @@ public:
     // The account code remembered for `name`: nothing when the name is not
     // there, when no line follows it or when that line is not a number.
     std::optional<int> accountFor(const QString& name) const;
-    // Drops the pair of `name` and appends the new pair at the end.
+    // Drops every pair of `name` and appends the new pair at the end.
     void remember(const QString& name, const QString& accountCode);
 
 private:

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace velmora;
 
@@ -50,6 +51,52 @@ INSTANTIATE_TEST_SUITE_P(
                                             "\xD1\xE2\xFF\xE7\xFC\r\n7\r\n")},
         ListBytes{"Utf8", QByteArray("Продукты\r\n3\r\nСвязь\r\n7\r\n")},
         ListBytes{"Utf8WithMark", QByteArray("\xEF\xBB\xBFПродукты\n3\nСвязь\n7\n")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Lists edited by hand or cut short: a pair remembered afterwards is the
+// one found for its name, also once the list is written and read again,
+// and the other names keep their accounts.
+struct DamagedList {
+    const char* name;
+    QByteArray bytes;
+    std::map<QString, int> kept;
+};
+
+class MemoryListRemember : public ::testing::TestWithParam<DamagedList> {};
+
+TEST_P(MemoryListRemember, TheNewPairIsFoundAndTheOthersKept) {
+    test::ProgramFolder folder;
+    const QString path = folder.base() + QStringLiteral("memout.lst");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(GetParam().bytes);
+    }
+    MemoryList list;
+    list.load(path);
+    list.remember(QStringLiteral("Связь"), QStringLiteral("7"));
+    ASSERT_TRUE(list.save());
+    MemoryList again;
+    again.load(path);
+    for (const MemoryList* l : {&list, &again}) {
+        EXPECT_EQ(l->accountFor(QStringLiteral("Связь")), 7);
+        for (const auto& [name, code] : GetParam().kept)
+            EXPECT_EQ(l->accountFor(name), code) << name.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MemoryListRemember,
+    ::testing::Values(
+        // The last name lost its account line.
+        DamagedList{"EndsInAName", QByteArray("Продукты\r\n4\r\nКафе\r\n"), {{"Продукты", 4}}},
+        // The name twice: the older pair must not hide the new one.
+        DamagedList{"NameTwice",
+                    QByteArray("Связь\r\n1\r\nПродукты\r\n4\r\nСвязь\r\n2\r\n"),
+                    {{"Продукты", 4}}},
+        // Both at once, the name last without its account.
+        DamagedList{
+            "NameTwiceAndCut", QByteArray("Связь\r\n1\r\nКафе\r\n3\r\nСвязь\r\n"), {{"Кафе", 3}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
