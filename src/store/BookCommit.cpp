@@ -137,6 +137,11 @@ std::optional<BookCommit::Record> BookCommit::recover(const QString& folder,
         }
         changed = true;
     }
+    // The record's own temporary: a record that never reached its place
+    // was never a save.
+    const QString recordTmp = tmpOf(dir + QString::fromLatin1(RecordName));
+    if (QFileInfo(recordTmp).isFile() && QFile::remove(recordTmp))
+        changed = true;
     if (changed)
         flushToDisk(dir, true);
     return record;

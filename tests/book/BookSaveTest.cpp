@@ -127,6 +127,7 @@ struct Interrupted {
     std::vector<const char*> moved; // new files already renamed into place
     const char* torn;               // a temporary cut in half, or nullptr
     bool expectNew;
+    bool recordBeside = false; // the new record written as a temporary, not in place
 };
 
 class InterruptedSave : public BookSave, public ::testing::WithParamInterface<Interrupted> {};
@@ -148,6 +149,8 @@ TEST_P(InterruptedSave, TheNextLoadFindsTheWholeOldOrTheWholeNewBook) {
         else
             crashed[name + QStringLiteral(".tmp")] = bytes;
     }
+    if (c.recordBeside)
+        crashed[QStringLiteral("book.commit.tmp")] = after.at("book.commit");
     writeFiles(base(), crashed);
 
     Book book(folder.path());
@@ -165,6 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Interrupted{"TemporariesWrittenNotRecorded", false, {}, nullptr, false},
         Interrupted{"OneTemporaryTorn", false, {}, "counts.adb", false},
+        Interrupted{"RecordWrittenButNotInPlace", false, {}, nullptr, false, true},
         Interrupted{"RecordedNothingRenamed", true, {}, nullptr, true},
         Interrupted{"RecordedHalfRenamed", true, {"outlist.adb"}, nullptr, true},
         Interrupted{

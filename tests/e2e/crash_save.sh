@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # The real program on a book of 200,000 expenses, killed (SIGKILL) at random
-# moments of its close-time save, over and over: every time one expense was
-# added through the window and the program was asked to end (SIGTERM), then
-# killed while it saved. After each kill the book must load and be wholly
+# moments of its close-time save, over and over until KILLS kills have landed:
+# every time one expense was added through the window and the program was
+# asked to end (SIGTERM), then killed while it saved (a kill that comes after
+# the program has ended does not count). After each kill the book must load and be wholly
 # the old or wholly the new one: every account's balance less its journals
 # stays what it was at the start, and the journal has either the old number
 # of expenses or one more.
 #
-# Usage: crash_save.sh BUILD/bin [TRIALS]   (VELMORA_CRASH_TRIALS works too)
+# Usage: crash_save.sh BUILD/bin [KILLS]   (VELMORA_CRASH_KILLS works too)
 set -euo pipefail
 bin="$(cd "$1" && pwd)"
 build="$(cd "$bin/.." && pwd)"
 bench="$build/bench/velmora-bench"
-trials="${2:-${VELMORA_CRASH_TRIALS:-105}}"
+kills="${2:-${VELMORA_CRASH_KILLS:-100}}"
 [ -x "$bench" ] || { echo "SKIP: $bench is not built"; exit 0; }
 
 work="$(mktemp -d)"
@@ -22,21 +23,28 @@ cp "$bin/velmora" "$work/"
 "$bench" balances "$work" > "$work/start.txt" || { echo "FAIL: the generated book does not load"; exit 1; }
 grep '^opening' "$work/start.txt" > "$work/opening.txt"
 
-# A display of our own, started again should it go away during the run (a
-# lost display is not the program's fault; that trial is run again).
-display=":$((400 + RANDOM % 400))"
+# A display of our own (Xvfb picks a free number), started again should it
+# go away during the run (a lost display is not the program's fault; that
+# trial is run again).
+export WORK="$work" BENCH="$bench" KILLS="$kills" TITLE="Вельмора - учет личных финансов"
 xserver=""
 startX() {
-  Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp > /dev/null 2>&1 &
+  : > "$WORK/display.txt"
+  Xvfb -displayfd 9 -screen 0 1280x800x24 -nolisten tcp 9> "$WORK/display.txt" > /dev/null 2>&1 &
   xserver=$!
-  for _ in $(seq 1 100); do xwininfo -root -display "$display" > /dev/null 2>&1 && return 0; sleep 0.05; done
+  for _ in $(seq 1 200); do
+    n=$(head -1 "$WORK/display.txt")
+    if [ -n "$n" ] && xwininfo -root -display ":$n" > /dev/null 2>&1; then
+      export DISPLAY=":$n"
+      return 0
+    fi
+    sleep 0.05
+  done
   return 1
 }
 trap '[ -z "$xserver" ] || kill "$xserver" 2> /dev/null; rm -rf "$work"' EXIT
 export -f startX
-export WORK="$work" BENCH="$bench" TRIALS="$trials" TITLE="Вельмора - учет личных финансов" display
 startX || { echo "FAIL: no display"; exit 1; }
-export DISPLAY="$display"
 bash -c '
   set -euo pipefail
   xserver=""
@@ -54,17 +62,26 @@ bash -c '
   field() { grep "^$1 " "$2" | cut -d" " -f2; }
 
   expenses=$(field expenses "$WORK/start.txt")
-  old=0 new=0 midsave=0 rolled=0 kills=0 saveMs=400
+  old=0 new=0 midsave=0 rolled=0 kills=0 lost=0 saveMs=400
   started=$(date +%s)
   trial=0
-  while [ "$trial" -lt "$TRIALS" ]; do
+  # The first trial ends normally; then trials run until enough kills
+  # landed, with a limit should the kills keep coming too late.
+  while [ "$trial" -eq 0 ] || [ "$kills" -lt "$KILLS" ]; do
+    [ "$trial" -lt $((KILLS * 3 + 1)) ] || fail "only $kills kills landed in $trial trials"
     trial=$((trial + 1))
-    xwininfo -root > /dev/null 2>&1 || { startX; echo "display restarted before trial $trial"; }
+    xwininfo -root > /dev/null 2>&1 || { startX || fail "no display"; echo "display restarted before trial $trial"; }
     "$WORK/velmora" >> "$WORK/program.log" 2>&1 &
     pid=$!
     if ! waitFor "$TITLE"; then
-      if ! kill -0 "$pid" 2> /dev/null && ! xwininfo -root > /dev/null 2>&1; then
-        trial=$((trial - 1)); continue # the display went away, not the program
+      if ! kill -0 "$pid" 2> /dev/null && { ! xwininfo -root > /dev/null 2>&1 ||
+        tail -5 "$WORK/program.log" | grep -q "platform plugin \"xcb\""; }; then
+        # The display went away or refused the program: no fault of the program.
+        lost=$((lost + 1))
+        [ "$lost" -le 3 ] || fail "the display keeps going away"
+        [ -z "$xserver" ] || kill "$xserver" 2> /dev/null || true
+        startX || fail "no display"
+        trial=$((trial - 1)); continue
       fi
       fail "no window: $(tail -5 "$WORK/program.log")"
     fi
@@ -100,11 +117,11 @@ bash -c '
     kill -TERM "$pid"
     if [ "$trial" -gt 1 ]; then
       delay=$(( RANDOM % saveMs ))
-      sleep "$(printf "0.%03d" "$delay")"
+      sleep "$(printf "%d.%03d" $((delay / 1000)) $((delay % 1000)))"
       if kill -KILL "$pid" 2> /dev/null; then kills=$((kills + 1)); fi
     fi
     wait "$pid" 2> /dev/null || true
-    [ "$trial" -gt 1 ] || saveMs=$(( ($(date +%s%N) - t0) / 1000000 + 50 ))
+    [ "$trial" -gt 1 ] || saveMs=$(( ($(date +%s%N) - t0) / 1000000 + 1 ))
 
     before=$(find "$WORK/base" -maxdepth 1 -name "*.tmp" | wc -l)
     [ "$before" -eq 0 ] || midsave=$((midsave + 1))
@@ -119,7 +136,6 @@ bash -c '
     expenses=$now
   done
   took=$(( $(date +%s) - started ))
-  echo "trials $TRIALS, SIGKILLs $kills, killed with a save under way $midsave (finished at the next load $rolled), old book $old, new book $new, in ${took} s; close took ${saveMs} ms"
-  [ "$kills" -ge 100 ] || [ "$TRIALS" -lt 101 ] || fail "only $kills kills landed"
+  echo "trials $trial, SIGKILLs $kills, killed with a save under way $midsave (finished at the next load $rolled), old book $old, new book $new, in ${took} s; close took ${saveMs} ms"
 '
 echo "ok"
