@@ -175,7 +175,8 @@ bool ChangeLog::openExisting() {
 }
 
 void ChangeLog::start(Ui& ui) {
-    if (recording_ || book_.loadFailed)
+    // A refused log that could not be moved aside is never written over.
+    if (recording_ || book_.loadFailed || keepInPlace_)
         return;
     ui_ = &ui;
     failed_ = false;

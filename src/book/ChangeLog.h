@@ -90,6 +90,7 @@ private:
     bool recording_ = false;
     bool failed_ = false;
     bool reported_ = false;
+    bool keepInPlace_ = false;
     // A log that the start may go on appending to: its save and its length.
     quint64 continueGeneration_ = 0;
     qint64 continueLength_ = -1;

@@ -228,7 +228,7 @@ void ChangeLog::keepAside(Recovery& r, const QString& why) {
                          : QStringLiteral("Переименовать его не удалось; он оставлен как есть.")),
         QStringLiteral("Ошибка"));
     if (!renamed)
-        failed_ = true; // never written over
+        keepInPlace_ = true;
 }
 
 ChangeLog::Recovery ChangeLog::recover() {
