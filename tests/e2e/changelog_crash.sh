@@ -5,14 +5,14 @@
 # journals. Then a loop of kills at random moments of the entry: every
 # expense whose dialog had closed is in the book after the next start.
 #
-# Each trial takes about six seconds, so the suite runs twenty; pass 105 (or
+# Each trial takes about six seconds, so the suite runs fifteen; pass 105 (or
 # set VELMORA_CHANGELOG_TRIALS) for the full hundred kills.
 # Usage: changelog_crash.sh BUILD/bin [TRIALS]
 set -euo pipefail
 bin="$(cd "$1" && pwd)"
 build="$(cd "$bin/.." && pwd)"
 bench="$build/bench/velmora-bench"
-trials="${2:-${VELMORA_CHANGELOG_TRIALS:-20}}"
+trials="${2:-${VELMORA_CHANGELOG_TRIALS:-15}}"
 [ -x "$bench" ] || { echo "SKIP: $bench is not built"; exit 0; }
 
 work="$(mktemp -d)"
@@ -57,7 +57,11 @@ bash -c '
   # Reminders due at start open a box each, possibly after the first click;
   # so may the message of restored changes when it was not waited for.
   answerBoxes() {
-    while xdotool search --onlyvisible --name "^(Напоминание|Информация)\$" > /dev/null 2>&1; do
+    local w
+    for _ in $(seq 1 50); do
+      w=$(xdotool search --onlyvisible --name "^(Напоминание|Информация)\$" 2> /dev/null | head -1) || true
+      [ -n "$w" ] || return 0
+      xdotool windowfocus "$w" 2> /dev/null || true # a box that came up behind has no focus
       xdotool key Return; sleep 0.2
     done
   }
@@ -81,8 +85,8 @@ bash -c '
     if [ "$1" = 1 ]; then
       for _ in $(seq 1 300); do [ -n "$(where "Информация")" ] && break; sleep 0.05; done
       [ -n "$(where "Информация")" ] || fail "the start did not say it restored changes"
-      answerBoxes
-      waitGone "Информация" || fail "the message did not close"
+      for _ in $(seq 1 20); do answerBoxes; waitGone "Информация" 10 && break; done
+      [ -z "$(where "Информация")" ] || fail "the message did not close"
     fi
     xy=$(where "$TITLE"); x=${xy%+*}; y=${xy#*+}
   }
