@@ -128,9 +128,9 @@ FilterPredicate::Term FilterPredicate::bind(const Raw& raw, int field, FieldType
         t.number = raw.number;
         break;
     case FieldType::Money:
-        if (raw.kind != Raw::Number)
+        // A sum no money field can hold is refused, not wrapped round.
+        if (raw.kind != Raw::Number || __builtin_mul_overflow(raw.number, int64_t(10000), &t.number))
             mismatch();
-        t.number = raw.number * 10000;
         break;
     case FieldType::Real:
         if (raw.kind != Raw::Number)

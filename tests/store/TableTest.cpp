@@ -92,6 +92,7 @@ TEST_F(TableFixture, UnusableFilterIsAnErrorNamingItAndChangesNothing) {
     const char* bad[] = {
         "UserPoint>3", "Nosuch=1", "UserPoint=3 or Month=5", "(UserPoint=3)", "Name='open",
         "UserPoint='x'", "Active=1", "Name=abc", "UserPoint=3 and", "UserPoint=3 Month=5", "=3",
+        "Sum=11111111113011111", // more than a money field holds
     };
     for (const char* text : bad) {
         try {
