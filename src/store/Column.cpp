@@ -50,6 +50,20 @@ void Column::appendNull() {
     }
 }
 
+void Column::appendNulls(size_t n) {
+    null_.resize(null_.size() + n, 1);
+    if (isText()) {
+        off_.resize(off_.size() + n, 0);
+        len_.resize(len_.size() + n, 0);
+    } else if (isWide()) {
+        i64_.resize(i64_.size() + n, 0);
+    } else if (type_ == FieldType::Real) {
+        real_.resize(real_.size() + n, 0);
+    } else {
+        i32_.resize(i32_.size() + n, 0);
+    }
+}
+
 void Column::clear() {
     null_.clear();
     i32_.clear();
@@ -74,21 +88,6 @@ QString Column::text(size_t row) const {
     if (!isText()) // callers format other types themselves
         return QString();
     return QString::fromUtf8(arena_.data() + off_[row], qsizetype(len_[row]));
-}
-
-void Column::setI32(size_t row, int32_t v) {
-    null_[row] = 0;
-    i32_[row] = v;
-}
-
-void Column::setI64(size_t row, int64_t v) {
-    null_[row] = 0;
-    i64_[row] = v;
-}
-
-void Column::setReal(size_t row, double v) {
-    null_[row] = 0;
-    real_[row] = v;
 }
 
 void Column::setText(size_t row, const QString& v) {

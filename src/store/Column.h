@@ -21,6 +21,7 @@ public:
     size_t size() const { return null_.size(); }
     void reserve(size_t n);
     void appendNull();
+    void appendNulls(size_t n); // as many null rows at once, as a load sizes its columns
     void clear();
 
     bool isNull(size_t row) const { return null_[row] != 0; }
@@ -35,9 +36,19 @@ public:
         return std::string_view(arena_.data() + off_[row], len_[row]);
     }
 
-    void setI32(size_t row, int32_t v);
-    void setI64(size_t row, int64_t v);
-    void setReal(size_t row, double v);
+    // Inline: a load of a million records calls these for every value.
+    void setI32(size_t row, int32_t v) {
+        null_[row] = 0;
+        i32_[row] = v;
+    }
+    void setI64(size_t row, int64_t v) {
+        null_[row] = 0;
+        i64_[row] = v;
+    }
+    void setReal(size_t row, double v) {
+        null_[row] = 0;
+        real_[row] = v;
+    }
     void setText(size_t row, const QString& v);
     void setUtf8(size_t row, std::string_view v);
 

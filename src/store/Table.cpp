@@ -548,8 +548,7 @@ void Table::loadColumns(size_t rows, const std::function<void(std::vector<Column
         // Room for the records of a session, so the first insert after a
         // load does not copy every column.
         fresh.back().reserve(rows + rows / 16 + 16);
-        for (size_t r = 0; r < rows; ++r)
-            fresh.back().appendNull();
+        fresh.back().appendNulls(rows);
     }
     fill(fresh);
     cancel();
