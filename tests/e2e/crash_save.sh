@@ -6,7 +6,8 @@
 # the program has ended does not count). After each kill the book must load and be wholly
 # the old or wholly the new one: every account's balance less its journals
 # stays what it was at the start, and the journal has either the old number
-# of expenses or one more.
+# of expenses or one more. An expense whose save a kill undid is in the change
+# log: the next start puts it back (and says so in a box) and saves it.
 #
 # Usage: crash_save.sh BUILD/bin [KILLS]   (VELMORA_CRASH_KILLS works too)
 set -euo pipefail
@@ -62,7 +63,7 @@ bash -c '
   field() { grep "^$1 " "$2" | cut -d" " -f2; }
 
   expenses=$(field expenses "$WORK/start.txt")
-  old=0 new=0 midsave=0 rolled=0 kills=0 lost=0 saveMs=400
+  old=0 new=0 midsave=0 rolled=0 kills=0 lost=0 back=0 saveMs=400
   started=$(date +%s)
   trial=0
   # The first trial ends normally; then trials run until enough kills
@@ -88,7 +89,7 @@ bash -c '
     xy=$(where "$TITLE"); x=${xy%+*}; y=${xy#*+}
     for attempt in 1 2 3 4 5; do # a click before the window takes input is lost
       # Reminders due today open a box each at the deferred start.
-      while xdotool search --onlyvisible --name "^Напоминание\$" > /dev/null 2>&1; do
+      while xdotool search --onlyvisible --name "^(Напоминание|Информация)\$" > /dev/null 2>&1; do
         xdotool key Return; sleep 0.3
       done
       xdotool mousemove $((x + 184)) $((y + 52)) click 1        # "Добавить"
@@ -130,7 +131,9 @@ bash -c '
       fail "balances do not agree with the journals: $(grep "^opening" "$WORK/now.txt" | diff - "$WORK/opening.txt" | head -5)"
     [ -z "$(find "$WORK/base" -maxdepth 1 -name "*.tmp")" ] || fail "temporaries left after the load"
     now=$(field expenses "$WORK/now.txt")
-    if [ "$now" -eq "$expenses" ]; then old=$((old + 1));
+    expenses=$((expenses + back))
+    back=0
+    if [ "$now" -eq "$expenses" ]; then old=$((old + 1)); [ "$trial" -eq 1 ] || back=1;
     elif [ "$now" -eq $((expenses + 1)) ]; then new=$((new + 1)); [ "$before" -eq 0 ] || rolled=$((rolled + 1));
     else fail "$now expenses after a book of $expenses"; fi
     expenses=$now
