@@ -152,6 +152,10 @@ protected:
         SetIniParam(book.tbSets, QStringLiteral("Color"), 7, QStringLiteral("красный"), false,
                     2.25);
         ASSERT_TRUE(book.saveTable(book.tbSets)); // saved at once, as the options do
+        // Emptied and filled again, as the close writes the settings.
+        book.tbSets.emptyTable();
+        SetIniParam(book.tbSets, QStringLiteral("Color"), 8, QStringLiteral("белый"), true, 0.5);
+        SetIniParam(book.tbSets, QStringLiteral("Size"), 3, QString(), false, 0);
         book.tbCat.insert();
         book.tbCat.edit();
         book.tbCat["Name"].setText(QStringLiteral("Хобби"));
