@@ -105,7 +105,8 @@ PY
     done
   }
   fillDisk() { cat /dev/zero > "$DISK/filler" 2> /dev/null || true; }
-  sums() { (cd "$P/base" && sha1sum *) ; }
+  # Every file of the book but the change log, which grows with every change.
+  sums() { (cd "$P/base" && sha1sum $(ls | grep -vx "changes\.log")) ; }
   count() { "$BENCH" balances "$P" > "$WORK/b.txt" || fail "the book does not load: $(cat "$WORK/b.txt")"
             grep "^opening" "$WORK/b.txt" | cmp -s - "$WORK/opening.txt" || fail "balances do not agree with the journals"
             grep "^expenses" "$WORK/b.txt" | cut -d" " -f2; }
@@ -152,6 +153,23 @@ PY
   mount --bind "$P/base" "$P/base"
   mount -o remount,ro,bind "$P/base"
   startProgram readonly
+  # The start tells that the change log cannot be written ("Ошибка"), and
+  # puts back the expense the full disk kept from the files ("Информация").
+  seen=""
+  quiet=0
+  while [ "$quiet" -lt 20 ]; do
+    box=""
+    for caption in Ошибка Информация Напоминание; do
+      [ -z "$(where "$caption")" ] || { box=$caption; break; }
+    done
+    if [ -z "$box" ]; then quiet=$((quiet + 1)); sleep 0.1; continue; fi
+    quiet=0
+    seen="$seen $box"
+    pressOk "$box"
+    waitGone "$box" || fail "the box \"$box\" did not close"
+  done
+  case "$seen" in *Ошибка*) ;; *) fail "no message about the change log on a read-only base";; esac
+  case "$seen" in *Информация*) ;; *) fail "the expense of the full disk did not come back";; esac
   addExpense 333
   kill -TERM "$pid"
   waitExit "$pid" || fail "SIGTERM did not end the program"
