@@ -87,6 +87,20 @@ bash -c '
       fail "no window: $(tail -5 "$WORK/program.log")"
     fi
     xy=$(where "$TITLE"); x=${xy%+*}; y=${xy#*+}
+    if [ "$back" = 1 ]; then
+      # The expense the kill took from the files is in the change log: the
+      # start puts it back and says so once its window is up. The box is
+      # answered before the first click, which it would otherwise cover.
+      for _ in $(seq 1 300); do [ -n "$(where "Информация")" ] && break; sleep 0.05; done
+      [ -n "$(where "Информация")" ] || fail "the start did not say it put the expense back"
+      for _ in $(seq 1 20); do
+        w=$(xdotool search --onlyvisible --name "^Информация\$" 2> /dev/null | head -1) || true
+        [ -n "$w" ] || break
+        xdotool windowfocus "$w" 2> /dev/null || true
+        xdotool key Return; sleep 0.2
+      done
+      waitGone "Информация" || fail "the message did not close"
+    fi
     for attempt in 1 2 3 4 5; do # a click before the window takes input is lost
       # Reminders due today open a box each at the deferred start.
       while xdotool search --onlyvisible --name "^(Напоминание|Информация)\$" > /dev/null 2>&1; do
@@ -124,12 +138,15 @@ bash -c '
     wait "$pid" 2> /dev/null || true
     [ "$trial" -gt 1 ] || saveMs=$(( ($(date +%s%N) - t0) / 1000000 + 1 ))
 
-    before=$(find "$WORK/base" -maxdepth 1 -name "*.tmp" | wc -l)
+    # Temporaries of the save; those of the change log (a fresh log being
+    # put in place) are removed by the start of the program, not the load.
+    temporaries() { find "$WORK/base" -maxdepth 1 -name "*.tmp" ! -name "changes.log.tmp" ! -name "book.id.tmp"; }
+    before=$(temporaries | wc -l)
     [ "$before" -eq 0 ] || midsave=$((midsave + 1))
     "$BENCH" balances "$WORK" > "$WORK/now.txt" 2>&1 || fail "the book does not load: $(cat "$WORK/now.txt")"
     grep "^opening" "$WORK/now.txt" | cmp -s - "$WORK/opening.txt" ||
       fail "balances do not agree with the journals: $(grep "^opening" "$WORK/now.txt" | diff - "$WORK/opening.txt" | head -5)"
-    [ -z "$(find "$WORK/base" -maxdepth 1 -name "*.tmp")" ] || fail "temporaries left after the load"
+    [ -z "$(temporaries)" ] || fail "temporaries left after the load: $(temporaries)"
     now=$(field expenses "$WORK/now.txt")
     expenses=$((expenses + back))
     back=0
