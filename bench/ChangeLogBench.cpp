@@ -5,6 +5,7 @@
 // book's files are left as they were; the log the measurement wrote goes.
 
 #include "Bench.h"
+#include "BenchUi.h"
 #include "Timing.h"
 
 #include "book/AccountFlags.h"
@@ -21,24 +22,6 @@
 namespace velmora::bench {
 
 namespace {
-
-struct QuietUi : Ui {
-    QStringList told;
-    void message(const QString& text, const QString&) override { told << text; }
-    bool askYesNo(const QString&, const QString&) override { return false; }
-    Answer askYesNoCancel(const QString&, const QString&) override { return Answer::Cancel; }
-    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override {
-        return {};
-    }
-    std::optional<QString> openFile(const QString&, const QString&) override { return {}; }
-    std::optional<QString> saveFile(const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    std::optional<int> chooseColor(int) override { return {}; }
-    void openWithSystem(const QString&) override {}
-    void setBusy(bool) override {}
-    std::optional<QString> askPassword(const QString&) override { return {}; }
-};
 
 // Posts take microseconds: three decimals.
 void printMedian(const char* name, std::vector<double> samples) {
@@ -82,7 +65,7 @@ void postExpense(Book& book, Random& random) {
 } // namespace
 
 int runChangeLog(const QString& dir) {
-    QuietUi ui;
+    BenchUi ui;
     QString logPath;
     int failures = 0;
     {

@@ -7,6 +7,7 @@
 // memory only, and exits with 1 when a total or a warning is wrong.
 
 #include "Bench.h"
+#include "BenchUi.h"
 #include "Timing.h"
 #include "book/Book.h"
 #include "book/Ui.h"
@@ -23,24 +24,6 @@
 namespace velmora::bench {
 
 namespace {
-
-struct CountingUi : Ui {
-    QStringList messages;
-    void message(const QString& text, const QString&) override { messages << text; }
-    bool askYesNo(const QString&, const QString&) override { return false; }
-    Answer askYesNoCancel(const QString&, const QString&) override { return Answer::Cancel; }
-    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override {
-        return {};
-    }
-    std::optional<QString> openFile(const QString&, const QString&) override { return {}; }
-    std::optional<QString> saveFile(const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    std::optional<int> chooseColor(int) override { return {}; }
-    void openWithSystem(const QString&) override {}
-    void setBusy(bool) override {}
-    std::optional<QString> askPassword(const QString&) override { return {}; }
-};
 
 struct NoDialogs : CreditDialogs {
     bool runAddCredit(AddCreditModel&) override { return false; }
@@ -117,7 +100,7 @@ int runCredit(const QString& dir) {
     }
     book->setNow(QDateTime(Today, QTime(12, 0)));
     fillCredits(*book);
-    CountingUi ui;
+    BenchUi ui;
     NoDialogs dialogs;
     Credits credits(*book, ui, dialogs, nullptr, nullptr);
     int failures = 0;

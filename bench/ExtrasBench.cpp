@@ -4,6 +4,7 @@
 // go to a temporary program folder and are removed with it.
 
 #include "Bench.h"
+#include "BenchUi.h"
 #include "book/Book.h"
 #include "book/Ui.h"
 #include "extras/Backup.h"
@@ -21,24 +22,6 @@ namespace velmora::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct QuietUi : Ui {
-    QStringList said;
-    void message(const QString& text, const QString&) override { said << text; }
-    bool askYesNo(const QString&, const QString&) override { return false; }
-    Answer askYesNoCancel(const QString&, const QString&) override { return Answer::Cancel; }
-    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override {
-        return {};
-    }
-    std::optional<QString> openFile(const QString&, const QString&) override { return {}; }
-    std::optional<QString> saveFile(const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    std::optional<int> chooseColor(int) override { return {}; }
-    void openWithSystem(const QString&) override {}
-    void setBusy(bool) override {}
-    std::optional<QString> askPassword(const QString&) override { return {}; }
-};
 
 int runExtras(const QString& dir) {
     // A program folder of its own whose base/ holds links to the large
@@ -59,7 +42,7 @@ int runExtras(const QString& dir) {
         return 1;
     }
     Book book(program.path());
-    QuietUi ui;
+    BenchUi ui;
     Backups backups(book, ui);
     std::vector<double> samples;
     for (int i = 0; i < 5; ++i) {

@@ -5,6 +5,7 @@
 // DIR/base itself and exits with 1 when a result was wrong.
 
 #include "Bench.h"
+#include "BenchUi.h"
 #include "book/Book.h"
 #include "book/Ui.h"
 #include "books/Balance.h"
@@ -51,23 +52,6 @@ void report(const char* name, const std::vector<double>& samples, double target,
 }
 
 // Nobody is asked anything during a measurement.
-struct SilentUi : Ui {
-    void message(const QString&, const QString&) override {}
-    bool askYesNo(const QString&, const QString&) override { return true; }
-    Answer askYesNoCancel(const QString&, const QString&) override { return Answer::Yes; }
-    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override {
-        return {};
-    }
-    std::optional<QString> openFile(const QString&, const QString&) override { return {}; }
-    std::optional<QString> saveFile(const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    std::optional<int> chooseColor(int) override { return {}; }
-    void openWithSystem(const QString&) override {}
-    void setBusy(bool) override {}
-    std::optional<QString> askPassword(const QString&) override { return {}; }
-};
-
 // The user picks the first category and the default account and types 123,45.
 struct TypingDialogs : EntryDialogs {
     Ui& ui;
@@ -140,7 +124,7 @@ int runJournal(const QString& dir) {
         return 1;
     }
     book->setNow(QDateTime(QDate(2020, 5, 14), QTime(12, 0)));
-    SilentUi ui;
+    BenchUi ui(true);
     TypingDialogs dialogs(ui);
     ExpenseJournal page(*book, ui, dialogs);
     int failures = 0;

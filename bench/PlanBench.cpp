@@ -6,6 +6,7 @@
 // filtered walk of the journal gives.
 
 #include "Bench.h"
+#include "BenchUi.h"
 #include "Timing.h"
 #include "book/Book.h"
 #include "book/Ui.h"
@@ -21,24 +22,6 @@
 namespace velmora::bench {
 
 namespace {
-
-struct SilentUi : Ui {
-    int messages = 0;
-    void message(const QString&, const QString&) override { ++messages; }
-    bool askYesNo(const QString&, const QString&) override { return true; }
-    Answer askYesNoCancel(const QString&, const QString&) override { return Answer::Yes; }
-    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override {
-        return {};
-    }
-    std::optional<QString> openFile(const QString&, const QString&) override { return {}; }
-    std::optional<QString> saveFile(const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    std::optional<int> chooseColor(int) override { return {}; }
-    void openWithSystem(const QString&) override {}
-    void setBusy(bool) override {}
-    std::optional<QString> askPassword(const QString&) override { return {}; }
-};
 
 constexpr int ExpenseLines = 60;
 constexpr int IncomeLines = 20;
@@ -126,7 +109,7 @@ int runPlan(const QString& dir) {
         return 1;
     }
     book->setNow(QDateTime(QDate(Year, Month, 14), QTime(12, 0)));
-    SilentUi ui;
+    BenchUi ui(true);
     Plans plans(*book, ui);
     bool active = true;
     plans.pageActive = [&active] { return active; };
@@ -154,7 +137,7 @@ int runPlan(const QString& dir) {
     reportSamples("plan_month_step_with_totals", steps, 50);
     plans.setMonth(Month);
 
-    int failures = ui.messages; // a duplicate message would mean nothing was computed
+    int failures = int(ui.messages.size()); // a duplicate message would mean nothing was computed
     double walk = elapsedMs([&] {
         failures += checkAgainstFilteredWalk(*book, plans, PlanKind::Expense);
         failures += checkAgainstFilteredWalk(*book, plans, PlanKind::Income);

@@ -8,6 +8,7 @@
 // result was wrong.
 
 #include "Bench.h"
+#include "BenchUi.h"
 #include "book/Book.h"
 #include "book/TextFile.h"
 #include "book/Ui.h"
@@ -43,24 +44,6 @@ void report(const char* name, std::vector<double> samples, double target) {
                 samples[samples.size() / 2], target, samples.size(), samples.back());
     std::fflush(stdout);
 }
-
-struct QuietUi : Ui {
-    int messages = 0;
-    void message(const QString&, const QString&) override { ++messages; }
-    bool askYesNo(const QString&, const QString&) override { return false; }
-    Answer askYesNoCancel(const QString&, const QString&) override { return Answer::Cancel; }
-    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override {
-        return {};
-    }
-    std::optional<QString> openFile(const QString&, const QString&) override { return {}; }
-    std::optional<QString> saveFile(const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    std::optional<int> chooseColor(int) override { return {}; }
-    void openWithSystem(const QString&) override {}
-    void setBusy(bool) override {}
-    std::optional<QString> askPassword(const QString&) override { return {}; }
-};
 
 // The user picks the second user's first account and types 100 at rate 30.
 struct TypingUser : TransferDialogs {
@@ -120,7 +103,7 @@ int runTransfer(const QString& dir) {
     const QString log = book.dataPath(QString::fromUtf16(TransferLogFile));
     textfile::writeLines(log, earlier);
 
-    QuietUi ui;
+    BenchUi ui;
     TypingUser user(ui);
     Transfers transfers(book, ui, user);
     book.tbCounts.setFiltered(false);
@@ -132,7 +115,7 @@ int runTransfer(const QString& dir) {
         runs.push_back(elapsedMs([&] { transfers.transfer(); }));
     report("transfer_command_saved_opened_booked_logged_10000_earlier", runs, 50);
 
-    int failures = ui.messages;
+    int failures = int(ui.messages.size());
     book.tbCounts.setFiltered(false);
     book.tbCounts.locateInt(u"Code", 1);
     if (book.tbCounts.field(u"Sum").asMoney() != before - Money::fromUnits(100 * count))
