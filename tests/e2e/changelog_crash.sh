@@ -5,14 +5,15 @@
 # journals. Then a loop of kills at random moments of the entry: every
 # expense whose dialog had closed is in the book after the next start.
 #
-# Each trial takes about six seconds, so the suite runs fifteen; pass 105 (or
-# set VELMORA_CHANGELOG_TRIALS) for the full hundred kills.
+# A trial (one kill) takes about four seconds: the hundred and five of the
+# suite about seven minutes. A shorter run: pass a count, or set
+# VELMORA_CHANGELOG_TRIALS.
 # Usage: changelog_crash.sh BUILD/bin [TRIALS]
 set -euo pipefail
 bin="$(cd "$1" && pwd)"
 build="$(cd "$bin/.." && pwd)"
 bench="$build/bench/velmora-bench"
-trials="${2:-${VELMORA_CHANGELOG_TRIALS:-15}}"
+trials="${2:-${VELMORA_CHANGELOG_TRIALS:-105}}"
 [ -x "$bench" ] || { echo "SKIP: $bench is not built"; exit 0; }
 
 work="$(mktemp -d)"
