@@ -63,12 +63,12 @@ wait "$pid" || fail "the program ended with code $?"
 RUN
 
 # The first run re-dates the sample and writes the book.
-xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/run.sh" none
+"$(dirname "$0")/support/with-display" -s "-screen 0 1280x800x24" bash "$work/run.sh" none
 journal_before="$(journal)"
 balances_before="$(balances)"
 rm -f "$work/base/nac.adb"
 
-xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/run.sh" add
+"$(dirname "$0")/support/with-display" -s "-screen 0 1280x800x24" bash "$work/run.sh" add
 
 [ -f "$work/base/nac.adb" ] || fail "the close did not write the book"
 "$mkbook" --check "$work/base" || fail "the book written at the close does not load"

@@ -29,7 +29,7 @@ PY
 )
 
 export WORK="$work" TITLE="$title" DUE="$due"
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+"$(dirname "$0")/support/with-display" -s "-screen 0 1280x800x24" bash -c '
   set -euo pipefail
   fail() { echo "FAIL: $*" >&2; exit 1; }
   # Waits until a window with exactly this title is shown (or is gone: "gone").

@@ -107,7 +107,7 @@ done
 
 # --- the window ---
 export WORK="$work" PORT="$port" PY="$py"
-xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- bash -c '
+"$(dirname "$0")/support/with-display" -s "-screen 0 1280x800x24" dbus-run-session -- bash -c '
   set -euo pipefail
   fail() { echo "FAIL: $*" >&2; exit 1; }
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 "$WORK/velmora" > "$WORK/velmora.log" 2>&1 &

@@ -55,7 +55,7 @@ chmod -R a-w "$root/usr"
 home="$work/home"
 mkdir -p "$home"
 export HOME="$home" XDG_DATA_HOME="$home/.local/share" ROOT="$root" TITLE="$title" WORK="$work"
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+"$(dirname "$0")/support/with-display" -s "-screen 0 1280x800x24" bash -c '
   set -euo pipefail
   fail() { echo "FAIL: $*" >&2; exit 1; }
   "$ROOT/usr/bin/velmora" > "$WORK/run.log" 2>&1 &

@@ -19,7 +19,7 @@ cp -r "$build/sample-base" "$work/base"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 export WORK="$work" TITLE="$title" SHOTS="${VELMORA_E2E_SHOTS:-}"
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+"$(dirname "$0")/support/with-display" -s "-screen 0 1280x800x24" bash -c '
   set -euo pipefail
   fail() { echo "FAIL: $*" >&2; exit 1; }
   shot() { [ -z "$SHOTS" ] || import -window root "$SHOTS/report-$1.png"; }

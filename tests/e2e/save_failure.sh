@@ -40,7 +40,7 @@ cp -r "$build/sample-base" "$p/base"
   rm -f "$p/base/sovet.adb" # the tip of the day would open over the window
 
 export P="$p" DISK="$disk" BENCH="$bench" WORK="$work" TITLE="Вельмора - учет личных финансов"
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+"$(dirname "$0")/support/with-display" -s "-screen 0 1280x800x24" bash -c '
   set -euo pipefail
   pid=""
   trap '"'"'[ -z "$pid" ] || kill -KILL "$pid" 2> /dev/null || true'"'"' EXIT

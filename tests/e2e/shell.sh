@@ -17,7 +17,7 @@ cp -r "$build/sample-base" "$work/base"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 export WORK="$work" TITLE="$title"
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+"$(dirname "$0")/support/with-display" -s "-screen 0 1280x800x24" bash -c '
   set -euo pipefail
   fail() { echo "FAIL: $*" >&2; exit 1; }
   windows() { xwininfo -root -tree | grep -c -F "\"$TITLE\"" || true; }

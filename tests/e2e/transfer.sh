@@ -60,7 +60,7 @@ done
 printf '[MainForm]\nRateServer=http://127.0.0.1:%s\n' "$(cat "$work/port")" > "$work/velmora.ini"
 
 export WORK="$work" TITLE="$title" SHOTS="${VELMORA_E2E_SHOTS:-}"
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+"$(dirname "$0")/support/with-display" -s "-screen 0 1280x1024x24" bash -c '
   set -euo pipefail
   fail() { echo "FAIL: $*" >&2; exit 1; }
   shot() { [ -z "$SHOTS" ] || import -window root "$SHOTS/transfer-$1.png"; }
