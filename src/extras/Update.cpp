@@ -53,10 +53,17 @@ bool ProgramUpdate::StartUpdate() {
     // Counted as done before anything can fail, so a failing server is
     // asked again only a month later.
     LastUpdateDate = dayNumber(book_.today());
+    checkFailure.clear();
+    const QString url = descriptionUrl();
+    if (url.isEmpty()) {
+        checkFailure = QStringLiteral("адрес сервера обновлений не задан");
+        return false;
+    }
     QString description;
     try {
-        description = web_.getPage(descriptionUrl());
-    } catch (const WebError&) {
+        description = web_.getPage(url);
+    } catch (const WebError& e) {
+        checkFailure = QStringLiteral("сервер не ответил (%1)").arg(QString::fromStdString(e.what()));
         return false;
     }
     const std::optional<QString> version = markerValue(description, QStringLiteral("version=["));
@@ -96,7 +103,14 @@ void ProgramUpdate::CheckUpdate() {
 }
 
 void ProgramUpdate::checkNow() {
-    if (!StartUpdate())
+    if (StartUpdate())
+        return;
+    // A check that could not ask the server has found nothing out: saying
+    // there is no new version would tell the user what nobody knows.
+    if (!checkFailure.isEmpty())
+        RunMsg(ui_, QStringLiteral("Не удалось проверить обновление: %1.").arg(checkFailure),
+               QStringLiteral("Обновление"));
+    else
         RunMsg(ui_, QStringLiteral("Нет новой версии!"), QStringLiteral("Обновление"));
 }
 

@@ -45,6 +45,9 @@ public:
     // One check; true when it found a new version, whether or not the user
     // took it.
     bool StartUpdate();
+    // Why the last check could not ask the server (none is set, or it gave
+    // no answer); empty when the server answered.
+    QString checkFailure;
     // The automatic check, run once shortly after the start when the option
     // is on: checks when 30 days or more have passed since the last one.
     void CheckUpdate();

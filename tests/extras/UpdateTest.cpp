@@ -164,21 +164,35 @@ TEST_F(UpdateTest, DownloadThatFailsIsToldAndTheProgramKeepsRunning) {
     }
 }
 
-TEST_F(UpdateTest, ServerThatCannotAnswerFindsNothing) {
+TEST_F(UpdateTest, ServerThatCannotAnswerFindsNothingAndTheButtonSaysSo) {
     QTcpServer closedPort;
     ASSERT_TRUE(closedPort.listen(QHostAddress::LocalHost, 0));
     const quint16 port = closedPort.serverPort();
     closedPort.close();
-    const QString bases[] = {QStringLiteral("http://127.0.0.1:%1").arg(port), server.base() + "/nothing-here", ""};
-    for (const QString& base : bases) {
-        SCOPED_TRACE(base.toStdString());
-        update.serverAddress = base;
+    const struct {
+        QString base;
+        const char* told;
+    } cases[] = {
+        {QStringLiteral("http://127.0.0.1:%1").arg(port), "Не удалось проверить обновление: сервер не ответил"},
+        {server.base() + "/nothing-here", "Не удалось проверить обновление: сервер не ответил"},
+        {"", "Не удалось проверить обновление: адрес сервера обновлений не задан."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.base.toStdString());
+        update.serverAddress = c.base;
         ui.asked.clear();
         update.LastUpdateDate = -1;
         update.checkNow();
         ASSERT_EQ(ui.asked.size(), 1u);
-        EXPECT_EQ(ui.asked[0].text, "Нет новой версии!");
+        EXPECT_TRUE(ui.asked[0].text.startsWith(QString::fromUtf8(c.told))) << ui.asked[0].text.toStdString();
+        EXPECT_EQ(ui.asked[0].caption, "Обновление");
         EXPECT_EQ(update.LastUpdateDate, ProgramUpdate::dayNumber(Today)); // counted as done
+
+        // The monthly check stays quiet about it.
+        ui.asked.clear();
+        update.LastUpdateDate = -1;
+        update.CheckUpdate();
+        EXPECT_TRUE(ui.asked.empty());
     }
 }
 

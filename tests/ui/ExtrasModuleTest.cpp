@@ -146,10 +146,11 @@ TEST_F(ExtrasModuleWindow, OptionsGroupButtonsWorkByAccessibilityAsByClick) {
     press(module->openCopiesButton());
     EXPECT_EQ(ui.opened, (std::vector<QString>{folder.path() + "RCopy"}));
 
+    module->update.serverAddress = "http://127.0.0.1:1";
     press(module->checkUpdateButton());
     EXPECT_EQ(web.pages, 1);
     ASSERT_EQ(ui.asked.size(), 2u);
-    EXPECT_EQ(ui.asked[1].text, "Нет новой версии!");
+    EXPECT_EQ(ui.asked[1].text, "Не удалось проверить обновление: сервер не ответил (offline).");
 }
 
 TEST_F(ExtrasModuleWindow, TipsWindowShowsTipsInTurnAndKeepsItsTick) {
