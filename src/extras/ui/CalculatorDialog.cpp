@@ -49,7 +49,7 @@ CalculatorDialog::CalculatorDialog(double value, QWidget* parent)
         {QStringLiteral("3"), B::D3, 3, 2, 1},
         {QStringLiteral("-"), B::Subtract, 3, 3, 1},
         {QStringLiteral("0"), B::D0, 4, 0, 1},
-        {QStringLiteral(","), B::Separator, 4, 1, 1},
+        {sep, B::Separator, 4, 1, 1}, // the locale's, as the model reads it
         {QStringLiteral("="), B::Equals, 4, 2, 1},
         {QStringLiteral("+"), B::Add, 4, 3, 1},
         {QStringLiteral("OK"), B::Ok, 5, 0, 2},
