@@ -44,7 +44,7 @@ std::string hundredths(const Decimal& d) {
         kept.push_back('0');
     const bool up = keep < int(d.digits.size()) && d.digits[size_t(keep)] >= '5';
     if (kept.empty())
-        kept = "0";
+        kept.push_back('0'); // not `= "0"`: g++ 12 warns falsely (-Wrestrict) on that
     if (up) {
         int i = int(kept.size()) - 1;
         while (i >= 0 && kept[size_t(i)] == '9')
