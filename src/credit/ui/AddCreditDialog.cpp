@@ -1,5 +1,6 @@
 #include "credit/ui/AddCreditDialog.h"
 
+#include "book/ui/DialogKeys.h"
 #include "credit/AddCreditModel.h"
 #include "journal/ui/AmountEdit.h"
 
@@ -228,12 +229,9 @@ void AddCreditDialog::chooseClicked() {
 }
 
 bool AddCreditDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            chooseClicked();
-            return true;
-        }
+    if (dialogKeyOf(event) == DialogKey::Choose) {
+        chooseClicked();
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #include "credit/ui/CreditPaymentDialog.h"
 
+#include "book/ui/DialogKeys.h"
 #include "credit/CreditPaymentModel.h"
 #include "journal/ui/AmountEdit.h"
 
@@ -98,12 +99,9 @@ void CreditPaymentDialog::chooseClicked() {
 }
 
 bool CreditPaymentDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            chooseClicked();
-            return true;
-        }
+    if (dialogKeyOf(event) == DialogKey::Choose) {
+        chooseClicked();
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #include "journal/ui/EntryDialogBase.h"
 
 #include "book/Ui.h"
+#include "book/ui/DialogKeys.h"
 #include "journal/EntryModelBase.h"
 #include "journal/ui/AmountEdit.h"
 #include "store/ui/TableGrid.h"
@@ -182,16 +183,15 @@ void EntryDialogBase::watchKeys() {
 }
 
 bool EntryDialogBase::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            chooseClicked();
-            return true;
-        }
-        if (key->key() == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
+    switch (dialogKeyOf(event)) {
+    case DialogKey::Choose:
+        chooseClicked();
+        return true;
+    case DialogKey::Cancel:
+        reject();
+        return true;
+    case DialogKey::None:
+        break;
     }
     return QDialog::eventFilter(watched, event);
 }

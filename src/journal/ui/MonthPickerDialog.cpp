@@ -1,5 +1,6 @@
 #include "journal/ui/MonthPickerDialog.h"
 
+#include "book/ui/DialogKeys.h"
 #include "journal/MonthPicker.h"
 
 #include <QComboBox>
@@ -69,18 +70,20 @@ void MonthPickerDialog::reject() {
 }
 
 bool MonthPickerDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            chooseClicked();
-            return true;
-        }
-        if (key->key() == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
+    switch (dialogKeyOf(event)) {
+    case DialogKey::Choose:
+        chooseClicked();
+        return true;
+    case DialogKey::Cancel:
+        reject();
+        return true;
+    case DialogKey::None:
+        break;
+    }
+    if (event->type() == QEvent::KeyPress && watched == month_) {
         // The month is chosen from the list only: typed letters do nothing.
-        if (watched == month_ && !key->text().isEmpty() && key->text().at(0).isPrint())
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (!text.isEmpty() && text.at(0).isPrint())
             return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -1,5 +1,6 @@
 #include "transfer/ui/TransferDialog.h"
 
+#include "book/ui/DialogKeys.h"
 #include "book/ui/Hints.h"
 #include "journal/ui/AmountEdit.h"
 #include "store/Table.h"
@@ -201,16 +202,15 @@ void TransferDialog::reject() {
 }
 
 bool TransferDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            chooseClicked();
-            return true;
-        }
-        if (key->key() == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
+    switch (dialogKeyOf(event)) {
+    case DialogKey::Choose:
+        chooseClicked();
+        return true;
+    case DialogKey::Cancel:
+        reject();
+        return true;
+    case DialogKey::None:
+        break;
     }
     return QDialog::eventFilter(watched, event);
 }
